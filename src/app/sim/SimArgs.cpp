@@ -1,0 +1,77 @@
+#include "app/sim/SimArgs.h"
+
+#include <cstdlib>
+
+namespace gorge::sim {
+
+const char* simUsage() {
+    return "usage: gorgeleap-sim --scene NAME [--seconds S] [--dt 0.016667] [--data-dir DIR] [--config FILE]\n"
+           "                     [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
+           "                     [--realtime] [--autopilot] [--render WxH --screenshot FILE.png --at SECONDS]\n"
+           "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR]\n";
+}
+
+namespace {
+bool toDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+}  // namespace
+
+std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error) {
+    SimOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--seconds") {
+            if (!value(v) || !toDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number >= 0"; return std::nullopt; }
+        } else if (a == "--dt") {
+            if (!value(v) || !toDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) { error = "--dt needs a number in (0, 1]"; return std::nullopt; }
+        } else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--config") { if (!value(o.configFile)) return std::nullopt; }
+        else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
+        else if (a == "--watch") { if (!value(v)) return std::nullopt; o.watches.push_back(v); }
+        else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
+        else if (a == "--realtime") o.realtime = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--render") {
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            if (x == std::string::npos) { error = "--render needs WIDTHxHEIGHT"; return std::nullopt; }
+            o.renderWidth = std::atoi(v.substr(0, x).c_str());
+            o.renderHeight = std::atoi(v.substr(x + 1).c_str());
+            if (o.renderWidth < 16 || o.renderHeight < 16 || o.renderWidth > 8192 || o.renderHeight > 8192) {
+                error = "--render size must be 16..8192 on each side";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--at") {
+            if (!value(v) || !toDouble(v, o.screenshotAt) || o.screenshotAt < 0) { error = "--at needs seconds >= 0"; return std::nullopt; }
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.scene.empty()) {
+        error = "--scene is required";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.renderWidth == 0) {
+        o.renderWidth = 1280;
+        o.renderHeight = 720;
+    }
+    if (!o.screenshot.empty() && o.screenshotAt < 0) o.screenshotAt = o.seconds;
+    return o;
+}
+
+}  // namespace gorge::sim

@@ -1,0 +1,31 @@
+#pragma once
+// Command line of gorgeleap-sim, the headless runner and dev tool.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gorge::sim {
+
+struct SimOptions {
+    std::string scene;
+    double seconds = 10;          // game seconds (frames x dt) to run
+    double dt = 0.016667;         // fixed frame time
+    std::string dataDir;
+    std::string configFile;
+    std::string inputFile;
+    std::vector<std::string> watches;
+    std::string reportFile;       // "-" = stdout
+    bool realtime = false;        // pace frames to the wall clock
+    bool autopilot = false;
+    // Rendering (needs a display or EGL): "--render 1280x720 --screenshot out.png --at 2.5".
+    int renderWidth = 0, renderHeight = 0;
+    std::string screenshot;
+    double screenshotAt = -1;
+};
+
+// Parses argv (without the program name); nullopt with a message in `error` on bad arguments.
+std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error);
+const char* simUsage();
+
+}  // namespace gorge::sim

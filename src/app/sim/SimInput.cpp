@@ -1,0 +1,55 @@
+#include "app/sim/SimInput.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace gorge::sim {
+
+std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std::string& error) {
+    std::vector<SimEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        SimEvent e;
+        e.line = number;
+        std::string kind, action;
+        if (!(words >> e.time)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            error = "line " + std::to_string(number) + ": expected a time in seconds first";
+            return std::nullopt;
+        }
+        auto bad = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        if (!(words >> kind)) return bad("expected 'key', 'pointer' or 'set'");
+        if (kind == "key") {
+            if (!(words >> action >> e.key) || (action != "down" && action != "up")) return bad("expected 'key down|up NAME'");
+            e.kind = action == "down" ? SimEvent::Kind::KeyDown : SimEvent::Kind::KeyUp;
+        } else if (kind == "pointer") {
+            if (!(words >> action >> e.x >> e.y)) return bad("expected 'pointer down|move|up X Y [ID]'");
+            if (action == "down") e.kind = SimEvent::Kind::PointerDown;
+            else if (action == "move") e.kind = SimEvent::Kind::PointerMove;
+            else if (action == "up") e.kind = SimEvent::Kind::PointerUp;
+            else return bad("expected 'pointer down|move|up X Y [ID]'");
+            words >> e.pointerId;
+        } else if (kind == "set") {
+            if (!(words >> e.key)) return bad("expected 'set OBJECT/Component.field VALUE'");
+            std::getline(words, e.value);
+            e.value.erase(0, e.value.find_first_not_of(" \t"));
+            while (!e.value.empty() && (e.value.back() == '\r' || e.value.back() == ' ')) e.value.pop_back();
+            if (e.value.empty()) return bad("'set' needs a value");
+        } else {
+            return bad("unknown event '" + kind + "'");
+        }
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const SimEvent& a, const SimEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+}  // namespace gorge::sim

@@ -1,0 +1,23 @@
+// gorgeleap-sim: runs any scene headless as fast as it can, with scripted input, and reports.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/sim/SimArgs.h"
+#include "app/sim/SimRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << gorge::sim::simUsage();
+        return 0;
+    }
+    std::string error;
+    auto options = gorge::sim::parseSimArgs(args, error);
+    if (!options) {
+        std::cerr << "gorgeleap-sim: " << error << "\n" << gorge::sim::simUsage();
+        return 2;
+    }
+    return gorge::sim::runSim(*options);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A service that plugs into the main loop (physics, rendering, audio, input, network pumps).
+// Hooks run in the order the modules were added; see Engine.h for where each hook sits.
+
+namespace gorge {
+
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual const char* moduleName() const = 0;
+
+    virtual void beginFrame() {}
+    virtual void fixedStep(float fixedDeltaTime) {}
+    virtual void lateUpdate() {}
+    virtual void render() {}
+    virtual void beginGui() {}
+    virtual void endGui() {}
+    // Before the objects of the scene that is going away are destroyed.
+    virtual void sceneUnloading() {}
+    // After the objects of a new scene have been awoken.
+    virtual void sceneLoaded() {}
+};
+
+}  // namespace gorge

@@ -1,0 +1,75 @@
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "platform/log.h"
+
+namespace gorge::Log {
+namespace {
+struct Sink {
+    std::mutex mutex;
+    std::ofstream file;
+    bool quiet = false;
+    std::map<int, Listener> listeners;
+    int nextId = 1;
+};
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+const char* levelName(LogLevel l) {
+    switch (l) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "";
+}
+}  // namespace
+
+void write(LogLevel level, std::string_view tag, std::string_view message) {
+    auto& s = sink();
+    std::map<int, Listener> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        std::string line;
+        if (level == LogLevel::Debug && tag.empty()) {
+            line = std::string(message);
+        } else {
+            line = std::string(levelName(level)) + " " + std::string(tag) + ": " + std::string(message);
+        }
+        if (!s.quiet || level == LogLevel::Error) std::fprintf(stderr, "%s\n", line.c_str());
+        if (s.file.is_open()) s.file << line << '\n' << std::flush;
+        listeners = s.listeners;
+    }
+    for (auto& [id, l] : listeners) l(level, tag, message);
+}
+
+void setFile(const std::string& path) {
+    auto& s = sink();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void setQuiet(bool quiet) {
+    std::lock_guard lock(sink().mutex);
+    sink().quiet = quiet;
+}
+
+int addListener(Listener listener) {
+    auto& s = sink();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.listeners[id] = std::move(listener);
+    return id;
+}
+
+void removeListener(int id) {
+    std::lock_guard lock(sink().mutex);
+    sink().listeners.erase(id);
+}
+
+}  // namespace gorge::Log
