@@ -43,6 +43,10 @@ protected:
         });
     }
     ~RemoteConfigWorld() override {
+        // Fetches survive scene loads; let this test's finish so they do not land in the next.
+        server.release();
+        runFramesUntil(engine, [] { return Http::pendingCount() == 0; });
+        runFrames(1);
         RemoteConfig::removeFetchCompletedHandler(handlerId_);
         server.stop();
         System::setDeploymentFile("");

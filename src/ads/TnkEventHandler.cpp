@@ -1,0 +1,30 @@
+#include "ads/TnkEventHandler.h"
+
+#include <stdexcept>
+
+#include "store/NumberText.h"
+
+namespace gorge::TnkPub {
+
+GORGE_COMPONENT(TnkEventHandler) {
+    t.field("handlerName", &TnkEventHandler::handlerName);
+    t.method("onFailureBinding", &TnkEventHandler::onFailureBinding);
+    t.method("onLoadBinding", &TnkEventHandler::onLoadBinding);
+    t.method("onShowBinding", &TnkEventHandler::onShowBinding);
+    t.method("onClickBinding", &TnkEventHandler::onClickBinding);
+    t.method("onCloseBinding", &TnkEventHandler::onCloseBinding);
+    t.method("onVideoCompletedBinding", &TnkEventHandler::onVideoCompletedBinding);
+}
+
+void TnkEventHandler::Awake() {
+    gameObject().setName(handlerName);
+    Object::DontDestroyOnLoad(gameObject());
+}
+
+void TnkEventHandler::onCloseBinding(const std::string& type) {
+    auto parsed = NumberText::parseInt(type);
+    if (!parsed) throw std::invalid_argument("close type '" + type + "' is not a decimal integer");
+    onClose(*parsed);
+}
+
+}  // namespace gorge::TnkPub

@@ -1,0 +1,54 @@
+#pragma once
+// The remote-settings world with the ad record at its initial values and a recording Tnk plugin.
+
+#include "ads/AdInfo.h"
+#include "ads/AdmobMenu.h"
+#include "ads/RemoteSetter.h"
+#include "services/ads/RecordingTnkPlugin.h"
+#include "services/remoteConfigFixture.h"
+#include "store/PropertyDao.h"
+
+namespace gorge::test {
+
+// Puts the process-wide record back to its initial values (tests share one process).
+inline void resetAdRecord() {
+    RemoteSetter::isTnkInit = false;
+    RemoteSetter::next_fail_type = "";
+    RemoteSetter::banneradtype = "tnk";
+    RemoteSetter::adtype = 2;
+    AdInfo::next_ad_type = "admob";
+    AdmobMenu::top_banner_on = true;
+    AdmobMenu::top_banner_w = 500;
+    AdmobMenu::top_banner_h = 55;
+}
+
+class AdsWorld : public RemoteConfigWorld {
+protected:
+    AdsWorld() {
+        resetAdRecord();
+        Tnk::setPlugin(tnk);
+        debugLines_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view m) {
+            if (level == LogLevel::Debug) debugLines.emplace_back(m);
+        });
+    }
+    ~AdsWorld() override {
+        Log::removeListener(debugLines_);
+        Tnk::setPlugin(nullptr);
+        resetAdRecord();
+    }
+    PropertyDao& store() { return PropertyDao::getInstance(); }
+    std::string saved(const std::string& key) {
+        auto p = store().selectValue(key);
+        return p ? p->value2 : "<none>";
+    }
+    // A scene with one RemoteSetter: its creation restores the saved values and starts a fetch.
+    void startRemoteSetter() { loadSceneText(R"({"objects": [{"name": "remote", "components": [{"type": "RemoteSetter"}]}]})", "ads"); }
+
+    std::shared_ptr<Tnk::RecordingTnkPlugin> tnk = std::make_shared<Tnk::RecordingTnkPlugin>();
+    std::vector<std::string> debugLines;
+
+private:
+    int debugLines_ = 0;
+};
+
+}  // namespace gorge::test
