@@ -61,7 +61,7 @@ TEST_F(RemoteSettings, AFetchIsAppliedWithItsFallbacksAndSaved) {
     EXPECT_EQ(AdmobMenu::top_banner_w, 450);
     EXPECT_EQ(AdmobMenu::top_banner_h, 90);
     EXPECT_EQ(tnk->calls, kTnkStart) << "banneradtype is tnk";
-    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), "RemoteSetter.adtype:1"), debugLines.end());
+    EXPECT_TRUE(debugLines.contains("RemoteSetter.adtype:1"));
 
     // The next run starts from what was saved.
     resetAdRecord();

@@ -34,12 +34,8 @@ protected:
         System::setHost(host);
         resetAdRecord();
         Tnk::setPlugin(tnk);
-        listener_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view m) {
-            if (level == LogLevel::Debug) lines.emplace_back(m);
-        });
     }
     ~TnkHandler() override {
-        Log::removeListener(listener_);
         Tnk::setPlugin(nullptr);
         System::setHost(nullptr);
         resetAdRecord();
@@ -52,10 +48,7 @@ protected:
 
     std::shared_ptr<FakeSystemHost> host = std::make_shared<FakeSystemHost>();
     std::shared_ptr<Tnk::RecordingTnkPlugin> tnk = std::make_shared<Tnk::RecordingTnkPlugin>();
-    std::vector<std::string> lines;
-
-private:
-    int listener_ = 0;
+    DebugLines log;
 };
 
 TEST_F(TnkHandler, MessagesBecomeTypedCallbacks) {
@@ -101,12 +94,12 @@ TEST_F(TnkHandler, ALoadShowsTheTnkBannerOnlyWhenTheSettingsChooseTnk) {
         SCOPED_TRACE(c.banneradtype);
         RemoteSetter::banneradtype = c.banneradtype;
         tnk->calls.clear();
-        lines.clear();
+        log.lines.clear();
         handlerObject().SendMessage("onLoadBinding", "any_placement");
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0], "##### TnkPub.Listener onLoad() placementId = any_placement");
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines[0], "##### TnkPub.Listener onLoad() placementId = any_placement");
         EXPECT_EQ(tnk->calls, c.banner ? std::vector<std::string>{"showBannerAd and_bike_top_banner 0"} : std::vector<std::string>{});
-        EXPECT_EQ(lines.size(), c.banner ? 2u : 1u);
+        EXPECT_EQ(log.lines.size(), c.banner ? 2u : 1u);
     }
 }
 
@@ -136,7 +129,7 @@ TEST_F(TnkHandler, TheDesktopStandInReportsToTheHandlerByName) {
     desktop->showInterstitialAd(AdInfo::tnk_pubid);
     EXPECT_EQ(desktop->shownInterstitial(), "and_gorgeleap_exit");
     runFrames(1);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "##### TnkPub.Listener onShow() "), lines.end());
+    EXPECT_TRUE(log.contains("##### TnkPub.Listener onShow() "));
     desktop->closeInterstitial(TnkPub::TnkEventHandler::CLOSE_EXIT);
     runFrames(1);
     EXPECT_EQ(host->quitCount, 0);
@@ -144,7 +137,7 @@ TEST_F(TnkHandler, TheDesktopStandInReportsToTheHandlerByName) {
 
     desktop->showInterstitialAd(AdInfo::tnk_pubid);
     runFrames(1);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "##### TnkPub.Listener onFailure() onFailure = stand-in: interstitial 'and_gorgeleap_exit' is not loaded"), lines.end())
+    EXPECT_TRUE(log.contains("##### TnkPub.Listener onFailure() onFailure = stand-in: interstitial 'and_gorgeleap_exit' is not loaded"))
         << "a shown interstitial is used up";
     desktop->prepareInterstitialAd(AdInfo::tnk_pubid, "tnkHandlerInst");
     runFrames(5);

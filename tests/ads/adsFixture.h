@@ -1,6 +1,8 @@
 #pragma once
 // The remote-settings world with the ad record at its initial values and a recording Tnk plugin.
 
+#include <algorithm>
+
 #include "ads/AdInfo.h"
 #include "ads/AdmobMenu.h"
 #include "ads/RemoteSetter.h"
@@ -9,6 +11,23 @@
 #include "store/PropertyDao.h"
 
 namespace gorge::test {
+
+// Keeps the game's plain debug lines (the log lines the design quotes) while it lives.
+class DebugLines {
+public:
+    DebugLines() {
+        id_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view m) {
+            if (level == LogLevel::Debug) lines.emplace_back(m);
+        });
+    }
+    ~DebugLines() { Log::removeListener(id_); }
+    bool contains(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
 
 // Puts the process-wide record back to its initial values (tests share one process).
 inline void resetAdRecord() {
@@ -27,12 +46,8 @@ protected:
     AdsWorld() {
         resetAdRecord();
         Tnk::setPlugin(tnk);
-        debugLines_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view m) {
-            if (level == LogLevel::Debug) debugLines.emplace_back(m);
-        });
     }
     ~AdsWorld() override {
-        Log::removeListener(debugLines_);
         Tnk::setPlugin(nullptr);
         resetAdRecord();
     }
@@ -45,10 +60,7 @@ protected:
     void startRemoteSetter() { loadSceneText(R"({"objects": [{"name": "remote", "components": [{"type": "RemoteSetter"}]}]})", "ads"); }
 
     std::shared_ptr<Tnk::RecordingTnkPlugin> tnk = std::make_shared<Tnk::RecordingTnkPlugin>();
-    std::vector<std::string> debugLines;
-
-private:
-    int debugLines_ = 0;
+    DebugLines debugLines;
 };
 
 }  // namespace gorge::test

@@ -43,10 +43,7 @@ std::string pngOf(int w, int h, bool noise = false) {
 class HttpClient : public HeadlessWorld {
 protected:
     HttpClient() {
-        Http::Limits l;
-        l.connectTimeoutMs = 300;
-        l.totalTimeoutMs = 700;
-        Http::setLimits(l);
+        useShortNetworkTimeouts();
         fetcher = &GameObject::Create("fetcher").addComponent<Fetcher>();
     }
     ~HttpClient() override {
@@ -172,6 +169,12 @@ TEST_F(HttpClient, RefusesOtherProtocolsAndHeadersThatCouldSplitTheRequest) {
 }
 
 TEST_F(HttpClient, HttpsRefusesACertificateThatIsNotTrusted) {
+    // A TLS handshake under the sanitizers on a busy machine can take longer than the short
+    // timeouts; the check must fail on the certificate, not on time.
+    Http::Limits l;
+    l.connectTimeoutMs = 10000;
+    l.totalTimeoutMs = 10000;
+    Http::setLimits(l);
     EVP_PKEY* key = EVP_RSA_gen(2048);
     X509* cert = X509_new();
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);

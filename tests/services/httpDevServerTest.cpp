@@ -13,7 +13,11 @@ namespace {
 class DevServer : public HeadlessWorld {
 protected:
     DevServer() { Log::setQuiet(true); }
-    ~DevServer() override { System::setDeploymentFile(""); }
+    ~DevServer() override {
+        // The server logs after it has answered, so it may still be logging when the test ends.
+        running.stop();
+        System::setDeploymentFile("");
+    }
     void serve(devserver::Options o) {
         devserver::configure(*running, o, [this](const std::string& line) {
             std::lock_guard lock(mutex);
@@ -26,10 +30,10 @@ protected:
         return logged;
     }
 
-    TempFolder folder;
-    LocalServer running;
     std::mutex mutex;
     std::vector<std::string> logged;
+    TempFolder folder;
+    LocalServer running;
 };
 
 TEST_F(DevServer, ServesTheSettingsFileToTheRemoteConfigClientAndLogsEachRequest) {
@@ -48,6 +52,7 @@ TEST_F(DevServer, ServesTheSettingsFileToTheRemoteConfigClientAndLogsEachRequest
     ASSERT_TRUE(got);
     EXPECT_EQ(got->origin, RemoteConfig::ConfigOrigin::Remote) << got->error;
     EXPECT_EQ(got->config.getString("banneradtype"), "admob");
+    running.stop();  // the log line is written after the answer
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_EQ(logLines()[0].rfind("POST /remote-config 200 ", 0), 0u) << logLines()[0];
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/http.h"
 #include "support/HeadlessWorld.h"
 
 namespace gorge::test {
@@ -82,6 +83,15 @@ private:
     std::thread thread_;
     std::string reply_;
 };
+
+// Timeouts short enough that a test of a server that never answers stays quick; {} puts the
+// defaults back.
+inline void useShortNetworkTimeouts() {
+    Http::Limits l;
+    l.connectTimeoutMs = 300;
+    l.totalTimeoutMs = 700;
+    Http::setLimits(l);
+}
 
 // A port on 127.0.0.1 where nothing listens.
 int closedPort();

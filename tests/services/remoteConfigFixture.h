@@ -20,10 +20,7 @@ namespace gorge::test {
 class RemoteConfigWorld : public HeadlessWorld {
 protected:
     RemoteConfigWorld() {
-        Http::Limits l;
-        l.connectTimeoutMs = 300;
-        l.totalTimeoutMs = 700;
-        Http::setLimits(l);
+        useShortNetworkTimeouts();
         server->Post("/config", [this](const httplib::Request& req, httplib::Response& res) {
             std::string mode;
             {
