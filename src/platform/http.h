@@ -12,9 +12,11 @@
 // https are spoken, certificates are checked, redirects are not followed, and every transfer has
 // a connect timeout, a total timeout and a body limit (see Limits).
 //
-// A request started from a routine ends with it: when its component goes, or its scene is
-// unloaded, the transfer is cancelled. Requests started with start() and keepAcrossScenes
-// outlive the scene.
+// A request started from a routine ends with it: when its component goes the transfer is
+// cancelled. A scene unload ends every request not started with keepAcrossScenes; a routine
+// that lives on (its object is kept across loads) then resumes with a network error. Work that
+// must finish whatever scene is running (a record kept for the whole process) uses start() with
+// keepAcrossScenes.
 
 #include <coroutine>
 #include <cstdint>
