@@ -24,7 +24,8 @@ struct SdlWindowMetrics {
 };
 
 // Forwards keyboard, mouse, touch, gamepad and focus-lost events to InputSystem::instance().
-// Returns true when the event was one of those (even with no input module running).
+// Returns true when the event was one of those (even with no input module running). A window
+// focus-lost event is forwarded (it releases every key) but returns false: the window handles it too.
 bool forwardSdlInputEvent(const SDL_Event& event, const SdlWindowMetrics& metrics);
 
 // Key name of an SDL keycode as platform/input.h spells it; empty for keys the game has no name for.
