@@ -16,9 +16,10 @@ AudioSystem* current = nullptr;
     return std::unique_ptr<EngineModule>(AudioSystem::create(o));
 });
 
-VoiceParams paramsOf(const AudioSource& s, float volumeScale) {
+// One-shots never loop, whatever the source does; they pass their volume scale.
+VoiceParams paramsOf(const AudioSource& s, float volumeScale, bool oneShot) {
     VoiceParams p;
-    p.loop = s.loop;
+    p.loop = s.loop && !oneShot;
     p.pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, 0.0f, 3.0f) : 1.0f;
     p.gain = s.mute || !std::isfinite(s.volume) ? 0.0f : std::clamp(s.volume * volumeScale, 0.0f, 1.0f);
     p.spatial = s.spatialBlend > 0;
@@ -82,7 +83,7 @@ void AudioSystem::play(AudioSource& s) {
     if (v.main == AudioBackend::kNoVoice && clip) v.main = newVoice();
     backend_->stop(v.main);
     v.mainClip = s.clip;
-    if (clip) backend_->start(v.main, clip, paramsOf(s, 1));
+    if (clip) backend_->start(v.main, clip, paramsOf(s, 1, false));
 }
 
 void AudioSystem::stop(AudioSource& s) {
@@ -100,7 +101,7 @@ void AudioSystem::playOneShot(AudioSource& s, const AssetPath& clipPath, float v
     if (voice == AudioBackend::kNoVoice) return;
     float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
     voicesOf(s).oneShots.push_back(OneShot{voice, scale});
-    backend_->start(voice, clip, paramsOf(s, scale));
+    backend_->start(voice, clip, paramsOf(s, scale, true));
 }
 
 bool AudioSystem::isPlaying(const AudioSource& s) const {
@@ -153,13 +154,13 @@ void AudioSystem::lateUpdate() {
         const AudioSource& s = *source;
         // A new clip set while the old one plays ends the old one; Play starts the new one.
         if (!(s.clip == v.mainClip)) backend_->stop(v.main);
-        backend_->setParams(v.main, paramsOf(s, 1));
+        backend_->setParams(v.main, paramsOf(s, 1, false));
         std::erase_if(v.oneShots, [&](const OneShot& o) {
             if (backend_->state(o.voice).playing) return false;
             backend_->destroyVoice(o.voice);
             return true;
         });
-        for (auto& o : v.oneShots) backend_->setParams(o.voice, paramsOf(s, o.volumeScale));
+        for (auto& o : v.oneShots) backend_->setParams(o.voice, paramsOf(s, o.volumeScale, true));
     }
     backend_->advance(Time::unscaledDeltaTime());
 }
