@@ -199,3 +199,31 @@ TEST(AudioListener, TheMasterVolumeIsClampedAndKept) {
 
 }  // namespace
 }  // namespace gorge
+
+namespace gorge {
+namespace {
+
+TEST(AudioListenerChoice, TheRenderingCameraHearsElseTheFirstEnabledListener) {
+    Log::setQuiet(true);
+    Engine engine;
+    auto* audio = new AudioSystem(std::make_unique<NullAudio>());
+    engine.addModule(std::unique_ptr<EngineModule>(audio));
+    engine.loadSceneFromText("ears", R"({"objects": [
+        {"name": "sceneCamera", "components": [{"type": "AudioListener"}]},
+        {"name": "mainCamera", "components": [{"type": "AudioListener"}]},
+        {"name": "deaf"}]})");
+    auto first = GameObject::Find("sceneCamera")->getComponent<AudioListener>();
+    auto second = GameObject::Find("mainCamera")->getComponent<AudioListener>();
+    EXPECT_EQ(audio->hearingListener(), first.get());
+    audio->setRenderingCamera(GameObject::Find("mainCamera"));
+    EXPECT_EQ(audio->hearingListener(), second.get());
+    second->setEnabled(false);  // the camera's listener is off: fall back rather than go deaf
+    EXPECT_EQ(audio->hearingListener(), first.get());
+    audio->setRenderingCamera(GameObject::Find("deaf"));
+    first->setEnabled(false);
+    EXPECT_EQ(audio->hearingListener(), nullptr);
+    Log::setQuiet(false);
+}
+
+}  // namespace
+}  // namespace gorge

@@ -48,8 +48,8 @@ Buffer gearChange() {
     mixInto(b, knock(110, 80, 0.045, 0.3), 0, 0.9f, false);          // the dogs engaging
     mixInto(b, knock(210, 190, 0.02, 0.15), 0, 0.4f, false);
     mixInto(b, knock(640, 600, 0.012, 0.08), samplesFor(0.002), 0.25f, false);
-    mixInto(b, burst(rng, 0.05, 0.006, Biquad::bandpass(3200, 3)), 0, 1.2f, false);  // metal on metal
-    mixInto(b, burst(rng, 0.05, 0.004, Biquad::bandpass(4300, 4)), samplesFor(0.028), 0.6f, false);
+    mixInto(b, burst(rng, 0.05, 0.006, Biquad::bandpass(3200, 3)), 0, 2.5f, false);  // metal on metal
+    mixInto(b, burst(rng, 0.05, 0.004, Biquad::bandpass(4300, 4)), samplesFor(0.028), 1.2f, false);
     fade(b, 0, 0.05);
     normalise(b, 0.85f);
     return b;

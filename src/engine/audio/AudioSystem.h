@@ -42,6 +42,8 @@ public:
     void addListener(AudioListener& l);
     void removeListener(const AudioListener& l);
 
+    // The listener that hears now (null when the scene has none).
+    const AudioListener* hearingListener() const;
     // The device's view of a source: its main voice first (if it ever played), then the one-shots.
     std::vector<VoiceState> voices(const AudioSource& s) const;
 
@@ -57,7 +59,6 @@ private:
     };
     Voices& voicesOf(const AudioSource& s);
     AudioBackend::Voice newVoice();
-    const AudioListener* hearingListener() const;
 
     std::unique_ptr<AudioBackend> backend_;
     std::unordered_map<const AudioSource*, Voices> sources_;

@@ -221,6 +221,7 @@ void InputSystem::beginFrame() {
             return std::any_of(list.begin(), list.end(), [&](const std::string& k) { return s.held.count(k) > 0; });
         };
         float target = (anyHeld(a.positive) ? 1.0f : 0.0f) - (anyHeld(a.negative) ? 1.0f : 0.0f);
+        if (a.invert) target = -target;
         s.axisRaw[i] = target;
         s.axisValues[i] = stepKeyAxis(s.axisValues[i], target, a, dt);
     }
