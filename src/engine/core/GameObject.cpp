@@ -1,4 +1,7 @@
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -44,7 +47,13 @@ void Object::DontDestroyOnLoad(GameObject& root) {
 
 std::string Component::typeName() const {
     if (const TypeInfo* info = TypeRegistry::of(*this)) return info->name;
-    return typeid(*this).name();
+    // Unregistered (test or engine-internal) types: the demangled name without namespaces.
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*this).name();
+    std::free(demangled);
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 // ---------------------------------------------------------------------------------------------
