@@ -151,6 +151,13 @@ bool forwardSdlInputEvent(const SDL_Event& e, const SdlWindowMetrics& m) {
     }
 }
 
+void applySdlCursorVisibility() {
+    InputSystem* in = InputSystem::instance();
+    if (!in) return;
+    int wanted = in->cursorVisible() ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
+}
+
 void closeSdlGamepads() {
     for (auto& [id, pad] : pads()) SDL_GameControllerClose(pad);
     pads().clear();

@@ -31,6 +31,9 @@ bool forwardSdlInputEvent(const SDL_Event& event, const SdlWindowMetrics& metric
 // Key name of an SDL keycode as platform/input.h spells it; empty for keys the game has no name for.
 const char* keyNameForSdlKeycode(int sdlKeycode);
 
+// Shows or hides the mouse cursor as the game last asked (Input::setCursorVisible); call once a frame.
+void applySdlCursorVisibility();
+
 // Closes the controllers the bridge opened; call before SDL_Quit.
 void closeSdlGamepads();
 
