@@ -113,6 +113,13 @@ TEST_P(AudioSourceOn, PitchAndVolumeReachTheDevice) {
     source->mute = true;
     run(0.02f);
     EXPECT_FLOAT_EQ(voices()[0].gain, 0);
+
+    // Pitch 0 holds the clip where it is (an engine layer waiting for revs), without ending it.
+    source->pitch = 0;
+    source->Play();
+    run(1.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_LT(voices()[0].offsetSeconds, 0.05f);
 }
 
 TEST_P(AudioSourceOn, OneShotsPlayOverTheClipAndStopWithIt) {
