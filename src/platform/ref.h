@@ -35,7 +35,7 @@ public:
     explicit operator bool() const { return valid(); }
 
     T* get() const {
-        if (!valid()) throw NullReferenceError(ptr_ ? "the object of type has been destroyed" : "the reference is not set");
+        if (!valid()) throw NullReferenceError(ptr_ ? "the referenced object has been destroyed" : "the reference is not set");
         return ptr_;
     }
     T* operator->() const { return get(); }

@@ -1,1 +1,137 @@
 #include <gtest/gtest.h>
+
+#include "support/HeadlessWorld.h"
+
+using namespace gorge;
+
+namespace {
+// One field of each kind the scene files can set.
+class FieldZoo : public Behaviour {
+public:
+    float number = 0;
+    int count = 0;
+    bool flag = false;
+    std::string label;
+    Vector3 offset;
+    Quaternion turn;
+    Color tint;
+    AnimationCurve curve;
+    std::vector<float> ratios;
+    AssetPath picture;
+    LayerMask mask;
+    Ref<GameObject> self;
+    Ref<GameObject> lid;
+    Ref<FieldZoo> peer;
+    std::vector<Ref<Transform>> points;
+    Action onClick;
+    int clicks = 0;
+    void Click(int n) { clicks += n; }
+};
+}  // namespace
+
+GORGE_COMPONENT(FieldZoo) {
+    t.field("number", &FieldZoo::number);
+    t.field("count", &FieldZoo::count);
+    t.field("flag", &FieldZoo::flag);
+    t.field("label", &FieldZoo::label);
+    t.field("offset", &FieldZoo::offset);
+    t.field("turn", &FieldZoo::turn);
+    t.field("tint", &FieldZoo::tint);
+    t.field("curve", &FieldZoo::curve);
+    t.field("ratios", &FieldZoo::ratios);
+    t.field("picture", &FieldZoo::picture);
+    t.field("mask", &FieldZoo::mask);
+    t.field("self", &FieldZoo::self);
+    t.field("lid", &FieldZoo::lid);
+    t.field("peer", &FieldZoo::peer);
+    t.field("points", &FieldZoo::points);
+    t.field("onClick", &FieldZoo::onClick);
+    t.method("Click", &FieldZoo::Click);
+}
+
+using SceneFiles = test::HeadlessWorld;
+
+TEST_F(SceneFiles, LoadsEveryFieldKindAndResolvesPaths) {
+    loadSceneText(R"({"objects": [
+      {"name": "a", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": 4, "tag": "Water",
+       "components": [{"type": "FieldZoo", "number": 2.5, "count": 7, "flag": true, "label": "하늘",
+         "offset": [1, 0, 0], "turn": [0, 0, 90], "tint": "#ff000080", "curve": [[0, 20], [100, 1]],
+         "ratios": [3.1, 1.9], "picture": "stageimg/stage1", "mask": 257, "peer": "b",
+         "points": ["b/p1", "b"], "onClick": [{"target": "b", "component": "FieldZoo", "method": "Click", "arg": 2}]}]},
+      {"name": "b", "components": [{"type": "FieldZoo"}], "children": [{"name": "p1"}]}
+    ]})");
+    Ref<GameObject> a = GameObject::Find("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->layer(), 4);
+    EXPECT_EQ(a->tag(), "Water");
+    EXPECT_EQ(a->transform().position(), Vector3(1, 2, 3));
+    auto z = a->getComponent<FieldZoo>();
+    EXPECT_FLOAT_EQ(z->number, 2.5f);
+    EXPECT_EQ(z->count, 7);
+    EXPECT_TRUE(z->flag);
+    EXPECT_EQ(z->label, "하늘");
+    EXPECT_NEAR((z->turn * Vector3::right()).y, 1.0f, 1e-5f);
+    EXPECT_NEAR(z->tint.a, 128 / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(z->curve.Evaluate(50), 10.5f);
+    EXPECT_EQ(z->ratios.size(), 2u);
+    EXPECT_EQ(z->picture.path, "stageimg/stage1");
+    EXPECT_TRUE(z->mask.contains(8));
+    Ref<GameObject> b = GameObject::Find("b");
+    EXPECT_EQ(z->peer.getOrNull(), b->getComponent<FieldZoo>().getOrNull());
+    ASSERT_EQ(z->points.size(), 2u);
+    EXPECT_EQ(&z->points[0]->gameObject(), GameObject::Find("b/p1").getOrNull());
+    z->onClick.Invoke();
+    EXPECT_EQ(b->getComponent<FieldZoo>()->clicks, 2);
+}
+
+TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndKeepInnerReferences) {
+    loadSceneText(R"({"objects": [
+      {"prefab": "tests/crate", "name": "crate1", "position": [5, 0, 0],
+       "overrides": {"FieldZoo.number": 9, "lid/FieldZoo.label": "open"}},
+      {"prefab": "tests/crate", "name": "crate2"}
+    ]})");
+    auto c1 = GameObject::Find("crate1")->getComponent<FieldZoo>();
+    EXPECT_FLOAT_EQ(c1->number, 9);
+    EXPECT_EQ(c1->self.getOrNull(), GameObject::Find("crate1").getOrNull());
+    EXPECT_EQ(c1->lid.getOrNull(), GameObject::Find("crate1/lid").getOrNull());
+    EXPECT_EQ(GameObject::Find("crate1/lid")->getComponent<FieldZoo>()->label, "open");
+    EXPECT_EQ(GameObject::Find("crate1/lid")->transform().position(), Vector3(5, 1, 0));
+    auto c2 = GameObject::Find("crate2")->getComponent<FieldZoo>();
+    EXPECT_FLOAT_EQ(c2->number, 1.5f);
+    EXPECT_EQ(c2->lid.getOrNull(), GameObject::Find("crate2/lid").getOrNull());
+    EXPECT_EQ(GameObject::Find("crate2")->tag(), "Crate");
+
+    GameObject& clone = GameObject::InstantiatePrefab("tests/crate", {0, 3, 0}, Quaternion::identity());
+    EXPECT_EQ(clone.name(), "crate(Clone)");
+    EXPECT_EQ(clone.getComponent<FieldZoo>()->lid.getOrNull(), &clone.transform().GetChild(0).gameObject());
+}
+
+TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})",
+         "scenes/bad.json: object 'x': unknown component 'NoSuchThing'"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "nope": 1}]}]})",
+         "scenes/bad.json: object 'x': unknown field 'FieldZoo.nope'"},
+        {R"({"objects": [{"name": "p", "children": [{"name": "x", "components": [{"type": "FieldZoo", "count": "seven"}]}]}]})",
+         "scenes/bad.json: object 'p/x': field 'FieldZoo.count': expected a whole number"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "peer": "ghost"}]}]})",
+         "scenes/bad.json: object 'x', field 'FieldZoo.peer': dangling reference 'ghost'"},
+        {R"({"objects": [{"prefab": "tests/crate", "overrides": {"FieldZoo.missing": 1}}]})",
+         "object 'crate': unknown field 'FieldZoo.missing'"},
+        {R"({"objects": [{"name": "x", "colour": 1}]})", "scenes/bad.json: object 'x': unknown key 'colour'"},
+    };
+    for (const Case& c : cases) {
+        GameObject::Create("survivor");
+        size_t before = errors().size();
+        EXPECT_FALSE(engine.loadSceneFromText("bad", c.json));
+        ASSERT_EQ(errors().size(), before + 1) << c.json;
+        EXPECT_NE(errors().back().find(c.expected), std::string::npos) << errors().back();
+        EXPECT_TRUE(GameObject::Find("survivor")) << "the running scene must stay";
+        EXPECT_FALSE(GameObject::Find("x"));
+    }
+}

@@ -1,4 +1,7 @@
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -44,7 +47,13 @@ void Object::DontDestroyOnLoad(GameObject& root) {
 
 std::string Component::typeName() const {
     if (const TypeInfo* info = TypeRegistry::of(*this)) return info->name;
-    return typeid(*this).name();
+    // Unregistered (test or engine-internal) types: the demangled name without namespaces.
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*this).name();
+    std::free(demangled);
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -107,16 +116,17 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_.get(); t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* p = transform_->parent();
+    activeInHierarchy_ = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    for (Transform* c : transform_->children()) c->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     if (auto* e = Engine::currentOrNull()) e->propagateActive(*this, was);
 }
 

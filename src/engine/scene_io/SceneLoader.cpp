@@ -71,9 +71,14 @@ const Json& prefabJson(const std::string& name, std::string& error) {
 
 GameObject* Builder::build(const Json& desc, Transform* parent, GameObject* base, const std::string& parentPath,
                            int depth) {
-    std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "GameObject";
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (!desc.is_object()) fail(parentPath, "an object entry must be a JSON object");
+    std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "GameObject";
+    if (!desc.contains("name") && desc.contains("prefab") && desc["prefab"].is_string()) {
+        std::string ignored;
+        const Json& prefab = prefabJson(desc["prefab"].get<std::string>(), ignored);
+        if (prefab.is_object() && prefab.contains("name") && prefab["name"].is_string()) name = prefab["name"].get<std::string>();
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (depth > 64) fail(path, "objects nest too deep (a prefab that includes itself?)");
     if (desc.contains("prefab")) return buildPrefabInstance(desc, parent, base, path, depth);
 
@@ -147,7 +152,7 @@ void Builder::applyObjectKeys(GameObject& go, const Json& desc, const std::strin
     }
     if (desc.contains("active")) {
         if (!desc["active"].is_boolean()) fail(path, "'active' must be true or false");
-        EngineAccess::activeSelf(go) = desc["active"].get<bool>();
+        EngineAccess::setActiveSelfQuietly(go, desc["active"].get<bool>());
     }
     Vector3 v;
     if (desc.contains("position")) {
