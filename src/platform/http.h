@@ -34,7 +34,9 @@ struct Limits {
     long totalTimeoutMs = 15000;          // from the start of the transfer to its last byte
     size_t maxTextBytes = 1u << 20;       // 1 MiB
     size_t maxPictureBytes = 8u << 20;    // 8 MiB, before decoding
-    long long maxPixels = 4096LL * 4096;  // width x height of a decoded picture
+    // Width x height of a decoded picture. Decoding runs in the frame that receives the picture,
+    // so this also bounds that frame's hitch (see bench/services/HttpBench.cpp).
+    long long maxPixels = 2048LL * 2048;
 };
 // Applies to transfers started afterwards.
 void setLimits(const Limits& limits);
