@@ -57,7 +57,7 @@ inline std::string getString(const std::string& key, const std::string& defaultV
     return appConfig().getString(key, defaultValue);
 }
 
-// Name of the kept answer in the data folder.
-inline constexpr const char* cacheFileName = "remote-config-cache.json";
+// Name of the kept answer in the data folder. Not "*.json": those names belong to the property files.
+inline constexpr const char* cacheFileName = "remote-config.cache";
 
 }  // namespace gorge::RemoteConfig

@@ -1,6 +1,8 @@
 #include <sstream>
 
 #include "app/sim/PropsCommand.h"
+#include "platform/remote_config.h"
+#include "platform/system.h"
 #include "store/StoreFixture.h"
 
 namespace gorge {
@@ -34,6 +36,13 @@ TEST_F(PropsCommandTest, GetSetAndListReportWhatTheyFind) {
     EXPECT_EQ(run({"set", "banneradtype", "say \"hi\""}), 0);
     EXPECT_EQ(run({"list"}), 3);
     EXPECT_EQ(out.str(), "banneradtype\t\"say \\\"hi\\\"\"\ncurr_stage\t\"3\"\ncurr_volume\tdamaged\n");
+}
+
+TEST_F(PropsCommandTest, TheKeptRemoteSettingsAreNotTakenForADamagedProperty) {
+    ASSERT_TRUE(System::writeFileAtomic(data.path + "/" + RemoteConfig::cacheFileName, "{\"configs\":{}}"));
+    EXPECT_EQ(run({"set", "adtype", "1"}), 0);
+    EXPECT_EQ(run({"list"}), 0);
+    EXPECT_EQ(out.str(), "adtype\t\"1\"\n");
 }
 
 TEST_F(PropsCommandTest, BadArgumentsAndFailedWritesAreReported) {
