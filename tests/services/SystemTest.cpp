@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
-#include "services/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/system/DesktopHost.h"
 #include "services/system/FakeSystemHost.h"
 #include "support/HeadlessWorld.h"

@@ -12,7 +12,7 @@
 #include "platform/http.h"
 #include "platform/remote_config.h"
 #include "platform/system.h"
-#include "services/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/httpTestServer.h"
 
 namespace gorge::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/TempFolder.h"
+#include "support/TempFolder.h"
 #include "store/Encryptor.h"
 #include "store/PropertyDao.h"
 

@@ -9,6 +9,7 @@ HeadlessWorld::HeadlessWorld() {
     });
     RuntimeOptions options;
     options.headless = true;
+    options.dataDir = dataFolder.path;
     installModules(engine, options);
     engine.loadSceneFromText("empty", R"({"objects": []})");
 }

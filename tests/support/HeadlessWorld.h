@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "platform/engine.h"
+#include "support/TempFolder.h"
 
 namespace gorge::test {
 
@@ -27,6 +28,8 @@ protected:
     // Error lines logged since the fixture was made.
     const std::vector<std::string>& errors() const { return errors_; }
 
+    // A data folder of its own, so that nothing a test stores reaches the user's one.
+    TempFolder dataFolder;
     Engine engine;
 
 private:
