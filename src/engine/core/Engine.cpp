@@ -20,9 +20,10 @@ Engine* currentEngine = nullptr;
 template <class F>
 void forTree(GameObject& root, F&& f) {
     f(root);
-    // Children may be added by callbacks; index instead of iterating.
-    auto& kids = root.transform().children();
-    for (size_t i = 0; i < kids.size(); ++i) forTree(kids[i]->gameObject(), f);
+    // Walk a copy: a callback may detach a child, which would shift its siblings under an index.
+    // Children that callbacks add are activated or deactivated by their own setParent.
+    std::vector<Transform*> kids = root.transform().children();
+    for (Transform* kid : kids) forTree(kid->gameObject(), f);
 }
 }  // namespace
 
@@ -120,6 +121,7 @@ void Engine::propagateActive(GameObject& root, bool wasActive) {
         return;
     }
     forTree(root, [&](GameObject& go) {
+        if (go.activeInHierarchy()) return;  // moved out of the tree by an OnDisable
         for (auto& c : EngineAccess::components(go)) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b || !b->alive()) continue;
