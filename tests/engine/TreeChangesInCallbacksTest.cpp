@@ -21,10 +21,18 @@ class LeavesParentInAwake : public Behaviour {
 public:
     void Awake() override { transform().setParent(nullptr); }
 };
+
+class AddsComponentsInOnDisable : public Behaviour {
+public:
+    void OnDisable() override {
+        for (int i = 0; i < 8; ++i) gameObject().addComponent<Noted>();
+    }
+};
 }  // namespace
 
 GORGE_COMPONENT(Noted) {}
 GORGE_COMPONENT(LeavesParentInAwake) {}
+GORGE_COMPONENT(AddsComponentsInOnDisable) {}
 
 class TreeChanges : public test::HeadlessWorld {
 protected:
@@ -44,4 +52,16 @@ TEST_F(TreeChanges, AChildLeavingItsParentInAwakeDoesNotHideItsSibling) {
     parent.SetActive(true);
     EXPECT_EQ(leaver.transform().parent(), nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(TreeChanges, ComponentsAddedInOnDisableWaitForTheNextActivation) {
+    GameObject& go = GameObject::Create("g");
+    go.addComponent<AddsComponentsInOnDisable>();
+    go.addComponent<Noted>();
+    seen.clear();
+    go.SetActive(false);  // grows the component list while it is being walked
+    EXPECT_EQ(seen, (std::vector<std::string>{"g.OnDisable"}));
+    seen.clear();
+    go.SetActive(true);
+    EXPECT_EQ(seen.size(), 1u + 2 * 8);  // the first one's OnEnable, Awake and OnEnable of each added one
 }

@@ -122,8 +122,9 @@ void Engine::propagateActive(GameObject& root, bool wasActive) {
     }
     forTree(root, [&](GameObject& go) {
         if (go.activeInHierarchy()) return;  // moved out of the tree by an OnDisable
-        for (auto& c : EngineAccess::components(go)) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto& comps = EngineAccess::components(go);
+        for (size_t i = 0; i < comps.size(); ++i) {  // OnDisable may add components
+            auto* b = dynamic_cast<Behaviour*>(comps[i].get());
             if (!b || !b->alive()) continue;
             routines_->stopAll(*b);
             if (EngineAccess::enabledCalled(*b)) {
