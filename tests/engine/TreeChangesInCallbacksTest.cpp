@@ -28,9 +28,26 @@ public:
         for (int i = 0; i < 8; ++i) gameObject().addComponent<Noted>();
     }
 };
+
+class SpawnsChildInOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override {
+        GameObject& debris = GameObject::Create("debris");
+        debris.addComponent<Noted>();
+        debris.transform().setParent(&transform());
+    }
+};
+
+class HandsChildAwayInOnDestroy : public Behaviour {
+public:
+    Transform* keeper = nullptr;
+    void OnDestroy() override { transform().GetChild(0).setParent(keeper); }
+};
 }  // namespace
 
 GORGE_COMPONENT(Noted) {}
+GORGE_COMPONENT(SpawnsChildInOnDestroy) {}
+GORGE_COMPONENT(HandsChildAwayInOnDestroy) {}
 GORGE_COMPONENT(LeavesParentInAwake) {}
 GORGE_COMPONENT(AddsComponentsInOnDisable) {}
 
@@ -64,4 +81,29 @@ TEST_F(TreeChanges, ComponentsAddedInOnDisableWaitForTheNextActivation) {
     seen.clear();
     go.SetActive(true);
     EXPECT_EQ(seen.size(), 1u + 2 * 8);  // the first one's OnEnable, Awake and OnEnable of each added one
+}
+
+TEST_F(TreeChanges, AnObjectParentedIntoADyingTreeGoesWithIt) {
+    GameObject::Create("p").addComponent<SpawnsChildInOnDestroy>();
+    Object::Destroy(GameObject::Find("p"));
+    runFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"debris.Awake", "debris.OnEnable", "debris.OnDisable", "debris.OnDestroy"}));
+    EXPECT_FALSE(GameObject::Find("debris"));
+
+    loadSceneText(R"({"objects": [{"name": "q", "components": [{"type": "SpawnsChildInOnDestroy"}]}]})");
+    loadSceneText(R"({"objects": []})");
+    runFrames(1);
+    EXPECT_FALSE(GameObject::Find("debris"));
+}
+
+TEST_F(TreeChanges, AChildHandedToALivingObjectInOnDestroyIsLetGo) {
+    GameObject& keeper = GameObject::Create("keeper");
+    GameObject& parent = GameObject::Create("p");
+    GameObject::Create("c").transform().setParent(&parent.transform());
+    parent.addComponent<HandsChildAwayInOnDestroy>().keeper = &keeper.transform();
+    Object::Destroy(&parent);
+    runFrames(2);
+    // The child went with its tree; the keeper must not point at it.
+    EXPECT_FALSE(GameObject::Find("c"));
+    EXPECT_EQ(keeper.transform().childCount(), 0);
 }
