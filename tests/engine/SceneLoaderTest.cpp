@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/resources.h"
 #include "support/HeadlessWorld.h"
 
 using namespace gorge;
@@ -104,6 +108,26 @@ TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndKeepInnerReferences) {
     GameObject& clone = GameObject::InstantiatePrefab("tests/crate", {0, 3, 0}, Quaternion::identity());
     EXPECT_EQ(clone.name(), "crate(Clone)");
     EXPECT_EQ(clone.getComponent<FieldZoo>()->lid.getOrNull(), &clone.transform().GetChild(0).gameObject());
+}
+
+TEST_F(SceneFiles, APrefabInstancedAtRunTimeReachesSceneRootsWithALeadingSlash) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "scene_root_refs";
+    fs::create_directories(dir / "prefabs");
+    std::ofstream(dir / "prefabs/pointer.json")
+        << R"({"name": "pointer", "components": [{"type": "FieldZoo", "self": "/hub", "peer": "/hub/arm"}]})";
+    std::string assets = Resources::assetDir();
+    Resources::setAssetDir(dir.string());
+    loadSceneText(R"({"objects": [{"name": "hub", "children": [{"name": "arm", "components": [{"type": "FieldZoo"}]}]}]})");
+    try {
+        GameObject& made = GameObject::InstantiatePrefab("pointer", {}, Quaternion::identity());
+        auto z = made.getComponent<FieldZoo>();
+        EXPECT_EQ(z->self.getOrNull(), GameObject::Find("hub").getOrNull());
+        EXPECT_EQ(z->peer.getOrNull(), GameObject::Find("hub/arm")->getComponent<FieldZoo>().getOrNull());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    Resources::setAssetDir(assets);
 }
 
 TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {

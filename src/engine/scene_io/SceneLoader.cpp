@@ -239,9 +239,11 @@ GameObject* Builder::lookup(const std::string& refPath, GameObject* base) const 
             Ref<Transform> t = r->transform().Find(rest);
             if (t) return &t->gameObject();
         }
-    // Objects kept from an earlier scene can be referred to as well.
+    // Roots already in the scene (a prefab instanced at run time) and objects kept from an earlier
+    // scene can be referred to as well.
     for (auto& go : Engine::current().objects())
-        if (go->alive() && EngineAccess::sceneId(*go) == 0 && !go->transform().parent() && go->name() == rootName) {
+        if (go->alive() && (EngineAccess::sceneId(*go) == 0 || EngineAccess::sceneId(*go) == sceneId_) &&
+            !go->transform().parent() && go->name() == rootName) {
             Ref<Transform> t = go->transform().Find(rest);
             if (t) return &t->gameObject();
         }
