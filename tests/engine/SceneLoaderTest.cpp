@@ -55,6 +55,26 @@ GORGE_COMPONENT(FieldZoo) {
 
 using SceneFiles = test::HeadlessWorld;
 
+namespace {
+// Prefab files for one test, in a scratch folder searched after the real assets (as prefabs/scratch/...).
+class ScratchPrefabs {
+public:
+    explicit ScratchPrefabs(const std::string& name)
+        : saved_(Resources::generatedDir()), dir_(std::filesystem::path(::testing::TempDir()) / name) {
+        std::filesystem::create_directories(dir_ / "prefabs/scratch");
+        Resources::setGeneratedDir(dir_.string());
+    }
+    ~ScratchPrefabs() { Resources::setGeneratedDir(saved_); }
+    void write(const std::string& name, const std::string& json) {
+        std::ofstream(dir_ / "prefabs/scratch" / (name + ".json")) << json;
+    }
+
+private:
+    std::string saved_;
+    std::filesystem::path dir_;
+};
+}  // namespace
+
 TEST_F(SceneFiles, LoadsEveryFieldKindAndResolvesPaths) {
     loadSceneText(R"({"objects": [
       {"name": "a", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": 4, "tag": "Water",
@@ -111,23 +131,17 @@ TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndKeepInnerReferences) {
 }
 
 TEST_F(SceneFiles, APrefabInstancedAtRunTimeReachesSceneRootsWithALeadingSlash) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "scene_root_refs";
-    fs::create_directories(dir / "prefabs");
-    std::ofstream(dir / "prefabs/pointer.json")
-        << R"({"name": "pointer", "components": [{"type": "FieldZoo", "self": "/hub", "peer": "/hub/arm"}]})";
-    std::string assets = Resources::assetDir();
-    Resources::setAssetDir(dir.string());
+    ScratchPrefabs prefabs("scene_root_refs");
+    prefabs.write("pointer", R"({"name": "pointer", "components": [{"type": "FieldZoo", "self": "/hub", "peer": "/hub/arm"}]})");
     loadSceneText(R"({"objects": [{"name": "hub", "children": [{"name": "arm", "components": [{"type": "FieldZoo"}]}]}]})");
     try {
-        GameObject& made = GameObject::InstantiatePrefab("pointer", {}, Quaternion::identity());
+        GameObject& made = GameObject::InstantiatePrefab("scratch/pointer", {}, Quaternion::identity());
         auto z = made.getComponent<FieldZoo>();
         EXPECT_EQ(z->self.getOrNull(), GameObject::Find("hub").getOrNull());
         EXPECT_EQ(z->peer.getOrNull(), GameObject::Find("hub/arm")->getComponent<FieldZoo>().getOrNull());
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
     }
-    Resources::setAssetDir(assets);
 }
 
 TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
@@ -135,6 +149,8 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
         const char* json;
         const char* expected;
     };
+    ScratchPrefabs prefabs("bad_prefab");
+    prefabs.write("broken", R"({"name": "broken", "components": [{"type": "FieldZoo", "peer": "nowhere"}]})");
     const Case cases[] = {
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
         {R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})",
@@ -148,6 +164,9 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
         {R"({"objects": [{"prefab": "tests/crate", "overrides": {"FieldZoo.missing": 1}}]})",
          "object 'crate': unknown field 'FieldZoo.missing'"},
         {R"({"objects": [{"name": "x", "colour": 1}]})", "scenes/bad.json: object 'x': unknown key 'colour'"},
+        // A fault inside a prefab names the prefab's file, not the scene that uses it.
+        {R"({"objects": [{"prefab": "scratch/broken", "name": "b1"}]})",
+         "prefabs/scratch/broken.json: object 'b1', field 'FieldZoo.peer': dangling reference 'nowhere'"},
     };
     for (const Case& c : cases) {
         GameObject::Create("survivor");
