@@ -43,9 +43,18 @@ public:
     Transform* keeper = nullptr;
     void OnDestroy() override { transform().GetChild(0).setParent(keeper); }
 };
+
+// Keeps a plain pointer to another object's transform, as game code may.
+class AdoptsIntoInOnDestroy : public Behaviour {
+public:
+    Transform* home = nullptr;
+    Transform* stray = nullptr;
+    void OnDestroy() override { stray->setParent(home); }
+};
 }  // namespace
 
 GORGE_COMPONENT(Noted) {}
+GORGE_COMPONENT(AdoptsIntoInOnDestroy) {}
 GORGE_COMPONENT(SpawnsChildInOnDestroy) {}
 GORGE_COMPONENT(HandsChildAwayInOnDestroy) {}
 GORGE_COMPONENT(LeavesParentInAwake) {}
@@ -106,4 +115,19 @@ TEST_F(TreeChanges, AChildHandedToALivingObjectInOnDestroyIsLetGo) {
     // The child went with its tree; the keeper must not point at it.
     EXPECT_FALSE(GameObject::Find("c"));
     EXPECT_EQ(keeper.transform().childCount(), 0);
+}
+
+TEST_F(TreeChanges, NothingCanBeParentedUnderAnObjectAlreadyDestroyed) {
+    GameObject& gone = GameObject::Create("gone");
+    GameObject& stray = GameObject::Create("stray");
+    GameObject& last = GameObject::Create("last");
+    auto& adopt = last.addComponent<AdoptsIntoInOnDestroy>();
+    adopt.home = &gone.transform();
+    adopt.stray = &stray.transform();
+    Object::Destroy(&gone);  // destroyed first in the same pass, so dead when `last` goes
+    Object::Destroy(&last);
+    runFrames(1);
+    ASSERT_TRUE(GameObject::Find("stray"));
+    EXPECT_EQ(stray.transform().parent(), nullptr);
+    EXPECT_EQ(stray.transform().position(), Vector3(0, 0, 0));
 }
