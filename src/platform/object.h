@@ -244,7 +244,7 @@ public:
                                          Transform* parent = nullptr);
 
     // Calls every registered method of that name with a string argument on this object's components.
-    // Returns false when no component has such a method.
+    // Returns false when no component has such a method, and for an inactive object, which gets none.
     bool SendMessage(const std::string& method, const std::string& argument = {});
 
     ~GameObject() override;

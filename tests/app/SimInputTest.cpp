@@ -46,6 +46,8 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
         {{}, "--scene is required"},
         {{"--scene", "x", "--seconds", "abc"}, "--seconds"},
         {{"--scene", "x", "--dt", "0"}, "--dt"},
+        {{"--scene", "x", "--dt", "nan"}, "--dt"},
+        {{"--scene", "x", "--seconds", "inf"}, "--seconds"},
         {{"--scene", "x", "--bogus"}, "unknown argument '--bogus'"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "x", "--render", "big"}, "--render"},

@@ -246,4 +246,11 @@ TEST_F(Lifecycle, MessagesByObjectNameReachRegisteredMethods) {
     ASSERT_TRUE(GameObject::Find("handler")->SendMessage("Hear", "loaded"));
     EXPECT_EQ(l.heard, "loaded");
     EXPECT_FALSE(GameObject::Find("handler")->SendMessage("Nope", "x"));
+
+    // An inactive object gets no messages: its components may not even be awake.
+    GameObject& asleep = GameObject::Create("asleep");
+    asleep.SetActive(false);
+    auto& unwoken = asleep.addComponent<Listener>();
+    EXPECT_FALSE(asleep.SendMessage("Hear", "x"));
+    EXPECT_EQ(unwoken.heard, "");
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/curve.h"
 #include "platform/math.h"
 
 using namespace gorge;
@@ -103,4 +106,12 @@ TEST(Mathf, RoundingModes) {
         EXPECT_EQ(Mathf::RoundHalfToEven(c.v), c.even) << c.v;
         EXPECT_EQ(Mathf::RoundHalfAwayFromZero(c.v), c.away) << c.v;
     }
+}
+
+TEST(Curve, HoldsTheEndKeysAndSurvivesANaNTime) {
+    AnimationCurve c({{0, 20}, {100, 1}});
+    EXPECT_FLOAT_EQ(c.Evaluate(-5), 20);
+    EXPECT_FLOAT_EQ(c.Evaluate(500), 1);
+    // A NaN (from a broken speed, say) once read past the end of the keys.
+    EXPECT_FLOAT_EQ(c.Evaluate(std::nanf("")), 20);
 }

@@ -35,6 +35,11 @@ public:
         co_await NextFrame{};
         throw std::runtime_error("routine failed");
     }
+    Ref<GameObject> gone;
+    Routine WaitsOnAMissingObject() {
+        co_await WaitUntil{[this] { return gone->activeSelf(); }};
+        mark("never");
+    }
     Routine Forever() {
         for (;;) {
             mark("tick");
@@ -92,6 +97,16 @@ TEST_F(Routines, AFailingStepIsLoggedAndEndsOnlyThatRoutine) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("routine failed"), std::string::npos);
     EXPECT_EQ(w.marks.size(), 4u);  // the other routine kept ticking
+}
+
+TEST_F(Routines, AFailingWaitConditionIsLoggedOnceAndEndsThatRoutine) {
+    auto& w = GameObject::Create("w").addComponent<Waiter>();
+    w.StartCoroutine(w.WaitsOnAMissingObject());
+    w.StartCoroutine(w.Forever());
+    runFrames(3);
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(engine.routines().count(), 1u);
+    EXPECT_EQ(w.marks.size(), 4u);
 }
 
 TEST_F(Routines, RoutinesEndWithTheirComponentOrItsObjectsDeactivation) {

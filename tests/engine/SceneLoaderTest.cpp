@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/resources.h"
 #include "support/HeadlessWorld.h"
 
 using namespace gorge;
@@ -50,6 +54,26 @@ GORGE_COMPONENT(FieldZoo) {
 }
 
 using SceneFiles = test::HeadlessWorld;
+
+namespace {
+// Prefab files for one test, in a scratch folder searched after the real assets (as prefabs/scratch/...).
+class ScratchPrefabs {
+public:
+    explicit ScratchPrefabs(const std::string& name)
+        : saved_(Resources::generatedDir()), dir_(std::filesystem::path(::testing::TempDir()) / name) {
+        std::filesystem::create_directories(dir_ / "prefabs/scratch");
+        Resources::setGeneratedDir(dir_.string());
+    }
+    ~ScratchPrefabs() { Resources::setGeneratedDir(saved_); }
+    void write(const std::string& name, const std::string& json) {
+        std::ofstream(dir_ / "prefabs/scratch" / (name + ".json")) << json;
+    }
+
+private:
+    std::string saved_;
+    std::filesystem::path dir_;
+};
+}  // namespace
 
 TEST_F(SceneFiles, LoadsEveryFieldKindAndResolvesPaths) {
     loadSceneText(R"({"objects": [
@@ -106,11 +130,27 @@ TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndKeepInnerReferences) {
     EXPECT_EQ(clone.getComponent<FieldZoo>()->lid.getOrNull(), &clone.transform().GetChild(0).gameObject());
 }
 
+TEST_F(SceneFiles, APrefabInstancedAtRunTimeReachesSceneRootsWithALeadingSlash) {
+    ScratchPrefabs prefabs("scene_root_refs");
+    prefabs.write("pointer", R"({"name": "pointer", "components": [{"type": "FieldZoo", "self": "/hub", "peer": "/hub/arm"}]})");
+    loadSceneText(R"({"objects": [{"name": "hub", "children": [{"name": "arm", "components": [{"type": "FieldZoo"}]}]}]})");
+    try {
+        GameObject& made = GameObject::InstantiatePrefab("scratch/pointer", {}, Quaternion::identity());
+        auto z = made.getComponent<FieldZoo>();
+        EXPECT_EQ(z->self.getOrNull(), GameObject::Find("hub").getOrNull());
+        EXPECT_EQ(z->peer.getOrNull(), GameObject::Find("hub/arm")->getComponent<FieldZoo>().getOrNull());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
 TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
     struct Case {
         const char* json;
         const char* expected;
     };
+    ScratchPrefabs prefabs("bad_prefab");
+    prefabs.write("broken", R"({"name": "broken", "components": [{"type": "FieldZoo", "peer": "nowhere"}]})");
     const Case cases[] = {
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
         {R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})",
@@ -124,6 +164,9 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
         {R"({"objects": [{"prefab": "tests/crate", "overrides": {"FieldZoo.missing": 1}}]})",
          "object 'crate': unknown field 'FieldZoo.missing'"},
         {R"({"objects": [{"name": "x", "colour": 1}]})", "scenes/bad.json: object 'x': unknown key 'colour'"},
+        // A fault inside a prefab names the prefab's file, not the scene that uses it.
+        {R"({"objects": [{"prefab": "scratch/broken", "name": "b1"}]})",
+         "prefabs/scratch/broken.json: object 'b1', field 'FieldZoo.peer': dangling reference 'nowhere'"},
     };
     for (const Case& c : cases) {
         GameObject::Create("survivor");

@@ -1,5 +1,6 @@
 #include "app/sim/SimArgs.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace gorge::sim {
@@ -15,7 +16,7 @@ namespace {
 bool toDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);  // strtod takes "nan" and "inf" too
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/EngineAccess.h"
 #include "engine/core/Guard.h"
@@ -20,9 +21,10 @@ Engine* currentEngine = nullptr;
 template <class F>
 void forTree(GameObject& root, F&& f) {
     f(root);
-    // Children may be added by callbacks; index instead of iterating.
-    auto& kids = root.transform().children();
-    for (size_t i = 0; i < kids.size(); ++i) forTree(kids[i]->gameObject(), f);
+    // Walk a copy: a callback may detach a child, which would shift its siblings under an index.
+    // Children that callbacks add are activated or deactivated by their own setParent.
+    std::vector<Transform*> kids = root.transform().children();
+    for (Transform* kid : kids) forTree(kid->gameObject(), f);
 }
 }  // namespace
 
@@ -120,8 +122,10 @@ void Engine::propagateActive(GameObject& root, bool wasActive) {
         return;
     }
     forTree(root, [&](GameObject& go) {
-        for (auto& c : EngineAccess::components(go)) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (go.activeInHierarchy()) return;  // moved out of the tree by an OnDisable
+        auto& comps = EngineAccess::components(go);
+        for (size_t i = 0; i < comps.size(); ++i) {  // OnDisable may add components
+            auto* b = dynamic_cast<Behaviour*>(comps[i].get());
             if (!b || !b->alive()) continue;
             routines_->stopAll(*b);
             if (EngineAccess::enabledCalled(*b)) {
@@ -157,18 +161,41 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::destroyNow(GameObject& root) {
     if (!root.alive()) return;
+    // OnDisable / OnDestroy may parent new objects into the dying tree: they go with it, or they
+    // would outlive the parent they point at. A few passes settle it. Whatever was in the tree
+    // goes, even if a callback moved it out.
     std::vector<GameObject*> tree;
-    forTree(root, [&](GameObject& go) { tree.push_back(&go); });
-    for (GameObject* go : tree) {
-        auto& comps = EngineAccess::components(*go);
-        for (size_t i = 0; i < comps.size(); ++i) destroyComponentNow(*comps[i]);
+    std::unordered_set<GameObject*> inTree;
+    auto gather = [&] {
+        forTree(root, [&](GameObject& go) {
+            if (inTree.insert(&go).second) tree.push_back(&go);
+        });
+    };
+    gather();
+    for (int pass = 0; pass < 8; ++pass) {
+        bool calledBack = false;
+        for (size_t t = 0; t < tree.size(); ++t) {
+            auto& comps = EngineAccess::components(*tree[t]);
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (comps[i]->alive()) {
+                    calledBack = true;
+                    destroyComponentNow(*comps[i]);
+                }
+        }
+        size_t before = tree.size();
+        gather();
+        if (!calledBack && tree.size() == before) break;
     }
-    if (Transform* p = root.transform().parent()) {
+    for (GameObject* go : tree) {
+        Transform* p = go->transform().parent();
+        if (!p || inTree.count(&p->gameObject())) continue;
+        // The root, or one a callback moved under a living object: let go of it.
         auto& sib = EngineAccess::children(*p);
-        sib.erase(std::remove(sib.begin(), sib.end(), &root.transform()), sib.end());
-        EngineAccess::parent(root.transform()) = nullptr;
+        sib.erase(std::remove(sib.begin(), sib.end(), &go->transform()), sib.end());
+        EngineAccess::parent(go->transform()) = nullptr;
     }
     for (GameObject* go : tree) {
+        for (auto& c : EngineAccess::components(*go)) EngineAccess::kill(*c);  // any left after the passes
         EngineAccess::kill(go->transform());
         EngineAccess::kill(*go);
     }

@@ -249,6 +249,7 @@ GameObject& GameObject::InstantiatePrefab(const std::string& prefabName, Vector3
 }
 
 bool GameObject::SendMessage(const std::string& method, const std::string& argument) {
+    if (!alive() || !activeInHierarchy()) return false;
     bool any = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

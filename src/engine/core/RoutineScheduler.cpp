@@ -71,7 +71,17 @@ void RoutineScheduler::resumeReady() {
         bool ready = true;
         if (wait) {
             ready = false;
-            guarded(entries_[i].owner, "routine wait", [&] { ready = wait(); });
+            bool failed = true;
+            guarded(entries_[i].owner, "routine wait", [&] {
+                ready = wait();
+                failed = false;
+            });
+            if (failed) {
+                // It would throw again every frame: end the routine like a failing step.
+                entries_[i].stopped = true;
+                *entries_[i].handle.promise().finished = true;
+                continue;
+            }
         }
         if (!ready) continue;
         Entry copy = entries_[i];

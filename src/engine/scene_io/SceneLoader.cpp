@@ -21,7 +21,7 @@ struct PendingRef {
     const FieldInfo* field;
     Json value;
     GameObject* base;  // prefab root the paths are relative to; null = scene roots
-    std::string where;  // "object 'x', field 'T.f'" for errors
+    std::string where;  // "scenes/s.json: object 'x', field 'T.f'" for errors
 };
 
 class Builder {
@@ -199,7 +199,8 @@ void Builder::setField(Component& c, const std::string& typeName, const std::str
     std::string where = "field '" + typeName + "." + fieldName + "'";
     if (!f) fail(path, "unknown " + where);
     if (isReferenceKind(f->kind)) {
-        pending_.push_back(PendingRef{&c, f, value, base, "object '" + path + "', " + where});
+        // Resolved after the whole build: note the file now, which may be a prefab's.
+        pending_.push_back(PendingRef{&c, f, value, base, file_ + ": object '" + path + "', " + where});
         return;
     }
     std::string error;
@@ -239,9 +240,11 @@ GameObject* Builder::lookup(const std::string& refPath, GameObject* base) const 
             Ref<Transform> t = r->transform().Find(rest);
             if (t) return &t->gameObject();
         }
-    // Objects kept from an earlier scene can be referred to as well.
+    // Roots already in the scene (a prefab instanced at run time) and objects kept from an earlier
+    // scene can be referred to as well.
     for (auto& go : Engine::current().objects())
-        if (go->alive() && EngineAccess::sceneId(*go) == 0 && !go->transform().parent() && go->name() == rootName) {
+        if (go->alive() && (EngineAccess::sceneId(*go) == 0 || EngineAccess::sceneId(*go) == sceneId_) &&
+            !go->transform().parent() && go->name() == rootName) {
             Ref<Transform> t = go->transform().Find(rest);
             if (t) return &t->gameObject();
         }
@@ -249,7 +252,7 @@ GameObject* Builder::lookup(const std::string& refPath, GameObject* base) const 
 }
 
 void Builder::resolveOne(PendingRef& p) {
-    auto err = [&](const std::string& what) { throw LoadError{file_ + ": " + p.where + ": " + what}; };
+    auto err = [&](const std::string& what) { throw LoadError{p.where + ": " + what}; };
     auto object = [&](const Json& v) -> GameObject* {
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return nullptr;
         if (!v.is_string()) err("expected an object path, got " + v.dump());
