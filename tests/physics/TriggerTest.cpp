@@ -37,7 +37,7 @@ protected:
 TEST_F(TriggerTest, EachEnteringColliderRaisesOneEnterWithItselfAndLaterOneExit) {
     GameObject& w = water();
     TriggerLog& log = w.addComponent<TriggerLog>();
-    // A bike-like body with two child colliders falls through the water.
+    // A bike-like body with two child colliders and a wheel falls through the water.
     GameObject& bike = GameObject::Create("rigid_bike");
     bike.transform().setPosition({0, 4, 0});
     bike.addComponent<Rigidbody>().mass = 100;
@@ -47,14 +47,20 @@ TEST_F(TriggerTest, EachEnteringColliderRaisesOneEnterWithItselfAndLaterOneExit)
         part.transform().setLocalPosition({0, 0, name[5] == 'b' ? 0.0f : 1.0f});
         part.addComponent<SphereCollider>().radius = 0.3f;
     }
+    GameObject& wheel = GameObject::Create("coll_rear_wheel");
+    wheel.transform().setParent(&bike.transform());
+    wheel.transform().setLocalPosition({0, 0, -1});
+    wheel.addComponent<WheelCollider>().radius = 0.3f;
     TriggerLog& bikeLog = bike.addComponent<TriggerLog>();
     runSeconds(2);
     EXPECT_EQ(count(log.events, "enter:coll_bike_body2"), 1);
     EXPECT_EQ(count(log.events, "enter:coll_front_wheel"), 1);
     EXPECT_EQ(count(log.events, "exit:coll_bike_body2"), 1);
     EXPECT_EQ(count(log.events, "exit:coll_front_wheel"), 1);
+    // A wheel collider has no solid shape but still enters triggers.
+    EXPECT_EQ(count(log.events, "enter:coll_rear_wheel"), 1);
     // The body's object hears about the trigger too, once per entering child.
-    EXPECT_EQ(count(bikeLog.events, "enter:water"), 2);
+    EXPECT_EQ(count(bikeLog.events, "enter:water"), 3);
     EXPECT_TRUE(errors().empty());
 }
 

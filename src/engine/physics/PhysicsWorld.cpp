@@ -44,6 +44,18 @@ bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
+// Layer rows both ways, and no pairs between two objects that nothing moves.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
+    }
+};
+PairFilter g_pairFilter;
+
 void preTickCallback(btDynamicsWorld* world, btScalar dt) {
     static_cast<PhysicsWorld*>(world->getWorldUserInfo())->preTickHook(float(dt));
 }
@@ -76,6 +88,7 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     // Static objects keep their boxes; we update the few that scripts move.
     world_->setForceUpdateAllAabbs(false);
+    world_->getPairCache()->setOverlapFilterCallback(&g_pairFilter);
     world_->setInternalTickCallback(preTickCallback, this, true);
     gContactAddedCallback = contactAdded;
     applySettings();
@@ -166,6 +179,7 @@ void PhysicsWorld::syncColliders() {
             }
             st.body = owner;
             st.wanted = wanted;
+            syncWheelSensor(static_cast<WheelCollider&>(*c), wanted && owner);
             if (wanted && owner) PhysicsAccess::state(*owner).wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
@@ -250,6 +264,8 @@ void PhysicsWorld::rebuildCollider(Collider& c, Rigidbody* owner) {
     // Triggers make no broadphase pairs; they are tested on their own after each step.
     int mask = c.isTrigger ? 0 : int(settings().collides[layer]);
     world_->addCollisionObject(st.object.get(), 1 << layer, mask);
+    // Like Bullet's own static bodies: asleep, so that their boxes are not refreshed every step.
+    if (!c.isTrigger) st.object->setActivationState(ISLAND_SLEEPING);
     st.inObjectWorld = true;
 }
 
@@ -406,8 +422,47 @@ void PhysicsWorld::writeBack() {
         st.latest = g;
         if (r->interpolation == RigidbodyInterpolation::None) writePose(*r, g);
     }
-    for (Rigidbody* r : PhysicsRegistry::get().bodies)
-        for (Collider* c : PhysicsAccess::state(*r).triggers) placeObject(*c);
+    for (Rigidbody* r : PhysicsRegistry::get().bodies) {
+        BodyState& st = PhysicsAccess::state(*r);
+        for (Collider* c : st.triggers) placeObject(*c);
+        for (WheelCollider* w : st.wheels) placeWheelSensor(*w);
+    }
+}
+
+// A wheel has no solid shape, but it still enters triggers: a sphere of its radius at its centre
+// stands in for it in the trigger tests (and nowhere else).
+void PhysicsWorld::syncWheelSensor(WheelCollider& w, bool wanted) {
+    ColliderState& st = PhysicsAccess::state(w);
+    st.tag.body = st.body;
+    bool rebuild = wanted && (!st.object || st.builtKey.size() != 2 || st.builtKey[0] != w.radius ||
+                              st.builtKey[1] != float(w.gameObject().layer()));
+    if (st.object && (!wanted || rebuild)) {
+        if (st.inObjectWorld) world_->removeCollisionObject(st.object.get());
+        st.inObjectWorld = false;
+        st.object.reset();
+    }
+    if (!rebuild || !(w.radius > 0) || !std::isfinite(w.radius)) return;
+    st.builtKey = {w.radius, float(w.gameObject().layer())};
+    st.shape = std::make_unique<btSphereShape>(w.radius);
+    st.object = std::make_unique<btCollisionObject>();
+    st.object->setCollisionShape(st.shape.get());
+    st.tag = ObjectTag{ObjectTag::WheelSensor, st.body, &w};
+    st.object->setUserPointer(&st.tag);
+    st.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    st.object->setWorldTransform(toBt(w.transform().TransformPoint(w.center), w.transform().rotation()));
+    world_->addCollisionObject(st.object.get(), 1 << w.gameObject().layer(), 0);
+    st.inObjectWorld = true;
+}
+
+void PhysicsWorld::placeWheelSensor(WheelCollider& w) {
+    ColliderState& st = PhysicsAccess::state(w);
+    if (!st.object || !st.body) return;
+    Pose pose = compose(objectPose(PhysicsAccess::state(*st.body)), relativePose(st.body->transform(), w.transform()));
+    Vector3 up = pose.rotation * Vector3::up();
+    Vector3 top = pose.position + pose.rotation * Vector3::Scale(w.center, w.transform().lossyScale());
+    Vector3 centre = top - up * (std::max(0.0f, w.suspensionDistance) - PhysicsAccess::wheel(w).compression);
+    st.object->setWorldTransform(toBt(centre, pose.rotation));
+    world_->updateSingleAabb(st.object.get());
 }
 
 void PhysicsWorld::interpolate(float fraction) {

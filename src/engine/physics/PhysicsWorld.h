@@ -101,6 +101,8 @@ private:
     void writePose(Rigidbody& r, const Pose& objectPose);
     void rememberWrite(Rigidbody& r);
     void placeObject(Collider& c);
+    void syncWheelSensor(WheelCollider& w, bool wanted);
+    void placeWheelSensor(WheelCollider& w);
     void dropJointsOf(Rigidbody& r);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

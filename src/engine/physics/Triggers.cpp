@@ -28,10 +28,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
         if (!tag || obj == self) return false;
-        if (tag->kind == ObjectTag::Body) {
-            if (tag->body == PhysicsAccess::state(*trigger).body) return false;  // its own body
-            return true;
-        }
+        Rigidbody* own = PhysicsAccess::state(*trigger).body;
+        if (own && tag->body == own) return false;  // its own body and wheels
+        if (tag->kind == ObjectTag::Body) return true;
         // At least one side needs a body (kinematic counts).
         return triggerHasBody || tag->body != nullptr;
     }
