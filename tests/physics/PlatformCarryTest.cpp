@@ -47,4 +47,14 @@ TEST_F(PlatformCarryTest, ABodyTakenOffThePlatformStopsBeingCarried) {
     EXPECT_NEAR(crate.transform().position().x, x, 0.01f);
 }
 
+TEST_F(PlatformCarryTest, ABodyAsleepOnAStaticColliderFallsWhenItIsMovedAway) {
+    GameObject& shelf = box("shelf", {0, 2, 0}, {2, 0.2f, 2}, 0);
+    GameObject& crate = box("crate", {0, 2.6f, 0}, {1, 1, 1}, 1);
+    runSeconds(4);
+    ASSERT_TRUE(crate.getComponent<Rigidbody>()->IsSleeping());
+    shelf.transform().setPosition({10, 2, 0});
+    runSeconds(1);
+    EXPECT_LT(crate.transform().position().y, 0);
+}
+
 }  // namespace

@@ -199,7 +199,9 @@ void PhysicsWorld::syncColliders() {
             // Moved by a script (or with its parent): static and free trigger objects follow,
             // a compound child that moved against its body rebuilds the body's shape.
             if (!owner) {
+                wakeBodiesTouching(st.object.get());
                 placeObject(*c);
+                wakeBodiesTouching(st.object.get());
             } else {
                 Pose rel = relativePose(owner->transform(), c->transform());
                 if (!sameBits(rel.position, st.localToBody.position) || !sameBits(rel.rotation, st.localToBody.rotation)) {
@@ -282,6 +284,22 @@ void PhysicsWorld::placeObject(Collider& c) {
     p.position = p.position + p.rotation * st.offset;
     st.object->setWorldTransform(p.bt());
     if (st.inObjectWorld) world_->updateSingleAabb(st.object.get());
+}
+
+// Bodies asleep on a static collider that a script moves must notice that it went.
+void PhysicsWorld::wakeBodiesTouching(const btCollisionObject* obj) {
+    if (!obj || !obj->getBroadphaseHandle()) return;
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!other->isStaticOrKinematicObject()) other->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+    btVector3 pad(0.05f, 0.05f, 0.05f);
+    broadphase_->aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsWorld::markBodyDirty(Rigidbody& r) { PhysicsAccess::state(r).shapeDirty = true; }

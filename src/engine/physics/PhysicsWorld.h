@@ -101,6 +101,7 @@ private:
     void writePose(Rigidbody& r, const Pose& objectPose);
     void rememberWrite(Rigidbody& r);
     void placeObject(Collider& c);
+    void wakeBodiesTouching(const btCollisionObject* obj);
     void syncWheelSensor(WheelCollider& w, bool wanted);
     void placeWheelSensor(WheelCollider& w);
     void dropJointsOf(Rigidbody& r);
