@@ -46,16 +46,12 @@ Transform& RaycastHit::transform() const { return collider->transform(); }
 
 Collider::Collider() : state_(std::make_unique<physics_detail::ColliderState>()) {
     state_->owner = this;
-    auto& reg = PhysicsRegistry::get();
-    reg.colliders.push_back(this);
-    ++reg.generation;
+    PhysicsRegistry::add(&PhysicsRegistry::colliders, this);
 }
 
 Collider::~Collider() {
     if (PhysicsWorld* w = PhysicsWorld::current()) w->detachCollider(*this);
-    auto& reg = PhysicsRegistry::get();
-    reg.colliders.erase(std::remove(reg.colliders.begin(), reg.colliders.end(), this), reg.colliders.end());
-    ++reg.generation;
+    PhysicsRegistry::remove(&PhysicsRegistry::colliders, this);
 }
 
 Ref<Rigidbody> Collider::attachedRigidbody() const {

@@ -65,16 +65,12 @@ GORGE_COMPONENT(SpringJoint) {
 
 Joint::Joint() : state_(std::make_unique<physics_detail::JointState>()) {
     state_->owner = this;
-    auto& reg = PhysicsRegistry::get();
-    reg.joints.push_back(this);
-    ++reg.generation;
+    PhysicsRegistry::add(&PhysicsRegistry::joints, this);
 }
 
 Joint::~Joint() {
     if (PhysicsWorld* w = PhysicsWorld::current()) w->detachJoint(*this);
-    auto& reg = PhysicsRegistry::get();
-    reg.joints.erase(std::remove(reg.joints.begin(), reg.joints.end(), this), reg.joints.end());
-    ++reg.generation;
+    PhysicsRegistry::remove(&PhysicsRegistry::joints, this);
 }
 
 Vector3 Joint::currentForce() const { return fromBt(state_->feedback.m_appliedForceBodyA); }

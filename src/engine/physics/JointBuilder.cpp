@@ -18,7 +18,10 @@ btMatrix3x3 axisFrame(Vector3 axis, Vector3 secondary) {
     if (x.fuzzyZero()) x = btVector3(1, 0, 0);
     btVector3 y = toBt(secondary);
     y = y - x * x.dot(y);
-    if (y.length2() < 1e-8) y = std::fabs(x.y()) < 0.9 ? btVector3(0, 1, 0) : btVector3(0, 0, 1), y = y - x * x.dot(y);
+    if (y.length2() < 1e-8) {
+        y = std::fabs(x.y()) < 0.9 ? btVector3(0, 1, 0) : btVector3(0, 0, 1);
+        y = y - x * x.dot(y);
+    }
     y.normalize();
     btVector3 z = x.cross(y);
     return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
@@ -55,7 +58,8 @@ void jointKey(const Joint& j, std::vector<float>& key) {
     }
 }
 
-std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Rigidbody* connected, JointState& st) {
+std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Rigidbody* connected, JointState& st,
+                                                   float stepSeconds) {
     Vector3 secondary = Vector3::up();
     if (auto* c = dynamic_cast<CharacterJoint*>(&j)) secondary = c->swingAxis;
     Vector3 scale = j.transform().lossyScale();
@@ -88,8 +92,10 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
         auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, fa, fb, RO_XYZ);
         c->setLinearLowerLimit(btVector3(0, 0, 0));
         c->setLinearUpperLimit(btVector3(0, 0, 0));
-        if (h->useLimits) c->setAngularLowerLimit(btVector3(rad(h->limits.min), 0, 0)), c->setAngularUpperLimit(btVector3(rad(h->limits.max), 0, 0));
-        else c->setAngularLowerLimit(btVector3(1, 0, 0)), c->setAngularUpperLimit(btVector3(-1, 0, 0));
+        // Only the hinge axis turns; a lower limit above the upper one leaves it free.
+        bool limited = h->useLimits;
+        c->setAngularLowerLimit(btVector3(limited ? rad(h->limits.min) : 1, 0, 0));
+        c->setAngularUpperLimit(btVector3(limited ? rad(h->limits.max) : -1, 0, 0));
         if (h->useSpring) {
             c->enableSpring(3, true);
             c->setStiffness(3, std::max(0.0f, h->spring.spring));
@@ -124,7 +130,8 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
         out = std::move(c);
     }
     if (!out) return out;
-    if (std::isfinite(j.breakForce)) out->setBreakingImpulseThreshold(std::max(0.0f, j.breakForce) * 0.02f);
+    // Bullet breaks on one impulse per step; the force limit over a step gives it.
+    if (std::isfinite(j.breakForce)) out->setBreakingImpulseThreshold(std::max(0.0f, j.breakForce) * stepSeconds);
     st.feedback = btJointFeedback();
     out->setJointFeedback(&st.feedback);
     out->enableFeedback(true);

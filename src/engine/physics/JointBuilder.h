@@ -14,7 +14,7 @@ void jointKey(const Joint& j, std::vector<float>& key);
 
 // Builds the constraint between the body of `j`'s object and `connected` (null: the world).
 std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Rigidbody* connected,
-                                                   physics_detail::JointState& st);
+                                                   physics_detail::JointState& st, float stepSeconds);
 
 // Re-expresses the object-space frames in the bodies' current centre-of-mass frames.
 void refreshFrames(Joint& j, Rigidbody& self, Rigidbody* connected, physics_detail::JointState& st);

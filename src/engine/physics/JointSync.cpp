@@ -29,7 +29,7 @@ void PhysicsWorld::syncJoints() {
         if (stale) detachJoint(*j);
         if (!ready) continue;
         if (!st.constraint) {
-            st.constraint = buildConstraint(*j, *self, other, st);
+            st.constraint = buildConstraint(*j, *self, other, st, lastStep());
             if (!st.constraint) continue;
             st.builtA = self.get();
             st.builtB = other;

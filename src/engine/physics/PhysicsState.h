@@ -82,7 +82,6 @@ struct BodyState {
     Pose previous, latest;                  // object poses after the last two steps (interpolation)
     bool hasKinematicTarget = false;
     Pose kinematicTarget;
-    bool forcedAwake = false;               // something drove it in this step
 
     // Requested before the body existed.
     Vector3 pendingVelocity, pendingAngularVelocity;

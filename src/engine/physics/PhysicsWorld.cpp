@@ -60,8 +60,6 @@ void preTickCallback(btDynamicsWorld* world, btScalar dt) {
     static_cast<PhysicsWorld*>(world->getWorldUserInfo())->preTickHook(float(dt));
 }
 
-Transform* parentOf(Transform& t) { return t.parent(); }
-
 Rigidbody* findOwner(Collider& c) {
     for (Transform* t = &c.transform(); t; t = t->parent())
         if (auto rb = t->gameObject().getComponent<Rigidbody>()) return rb.get();
@@ -163,7 +161,7 @@ void PhysicsWorld::syncColliders() {
         bool wanted = c->enabled() && c->gameObject().activeInHierarchy();
         Rigidbody* owner = nullptr;
         if (wanted) {
-            Transform* parent = parentOf(c->transform());
+            Transform* parent = c->transform().parent();
             if (st.ownerGeneration == reg.generation && st.ownerParent == parent) owner = st.body;
             else owner = findOwner(*c);
             st.ownerGeneration = reg.generation;
@@ -257,10 +255,6 @@ void PhysicsWorld::rebuildCollider(Collider& c, Rigidbody* owner) {
     st.object->setCollisionFlags(flags);
     st.object->setFriction(c.material.dynamicFriction);
     st.object->setRestitution(c.material.bounciness);
-    if (concave && st.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-        // Keep edge normals smooth so bodies do not catch on inner triangle edges.
-        st.object->setCollisionFlags(flags);
-    }
     placeObject(c);
     int layer = c.gameObject().layer();
     // Triggers make no broadphase pairs; they are tested on their own after each step.
@@ -353,32 +347,7 @@ void PhysicsWorld::syncPoses() {
     for (Rigidbody* r : PhysicsRegistry::get().bodies) {
         BodyState& st = PhysicsAccess::state(*r);
         if (!r->alive() || !st.simulated()) continue;
-        Transform& t = r->transform();
-        if (t.changeStamp() != st.seenStamp) {
-            Transform* parent = t.parent();
-            bool carried = parent && parent == st.parentAtWrite && sameBits(t.localPosition(), st.writtenLocalPosition) &&
-                           sameBits(t.localRotation(), st.writtenLocalRotation);
-            btTransform frame = st.comFrame();
-            if (carried) {
-                // The parent moved: carry the body along by the parent's motion, velocity kept.
-                Pose now = Pose::of(*parent);
-                btTransform delta = now.bt() * st.parentPose.bt().inverse();
-                btTransform moved = delta * st.body->getWorldTransform();
-                st.body->setWorldTransform(moved);
-                if (!r->isKinematic) st.body->setInterpolationWorldTransform(moved);
-                st.latest = Pose::of(delta * st.latest.bt());
-                st.previous = Pose::of(delta * st.previous.bt());
-            } else {
-                Pose g = Pose::of(t);
-                btTransform b = g.bt() * frame;
-                st.body->setWorldTransform(b);
-                if (!r->isKinematic) st.body->setInterpolationWorldTransform(b);
-                st.latest = st.previous = g;
-            }
-            st.body->activate(true);
-            world_->updateSingleAabb(st.body.get());
-            rememberWrite(*r);
-        }
+        syncPose(*r);
         if (r->isKinematic && st.hasKinematicTarget) {
             st.body->setWorldTransform(st.kinematicTarget.bt() * st.comFrame());
             world_->updateSingleAabb(st.body.get());
@@ -387,6 +356,34 @@ void PhysicsWorld::syncPoses() {
     // Triggers riding on bodies follow the poses just set.
     for (Rigidbody* r : PhysicsRegistry::get().bodies)
         for (Collider* c : PhysicsAccess::state(*r).triggers) placeObject(*c);
+}
+
+void PhysicsWorld::syncPose(Rigidbody& r) {
+    BodyState& st = PhysicsAccess::state(r);
+    Transform& t = r.transform();
+    if (!st.simulated() || t.changeStamp() == st.seenStamp) return;
+    Transform* parent = t.parent();
+    bool carried = parent && parent == st.parentAtWrite && sameBits(t.localPosition(), st.writtenLocalPosition) &&
+                   sameBits(t.localRotation(), st.writtenLocalRotation);
+    if (carried) {
+        // The parent moved: carry the body along by the parent's motion, velocity kept.
+        btTransform delta = Pose::of(*parent).bt() * st.parentPose.bt().inverse();
+        btTransform moved = delta * st.body->getWorldTransform();
+        st.body->setWorldTransform(moved);
+        if (!r.isKinematic) st.body->setInterpolationWorldTransform(moved);
+        st.latest = Pose::of(delta * st.latest.bt());
+        st.previous = Pose::of(delta * st.previous.bt());
+    } else {
+        // A script put it somewhere: teleport there.
+        Pose g = Pose::of(t);
+        btTransform b = g.bt() * st.comFrame();
+        st.body->setWorldTransform(b);
+        if (!r.isKinematic) st.body->setInterpolationWorldTransform(b);
+        st.latest = st.previous = g;
+    }
+    st.body->activate(true);
+    world_->updateSingleAabb(st.body.get());
+    rememberWrite(r);
 }
 
 void PhysicsWorld::preTickHook(float dt) {
@@ -488,6 +485,8 @@ void PhysicsWorld::interpolate(float fraction) {
     for (Rigidbody* r : PhysicsRegistry::get().bodies) {
         BodyState& st = PhysicsAccess::state(*r);
         if (!r->alive() || !st.simulated() || r->isKinematic || r->interpolation == RigidbodyInterpolation::None) continue;
+        // A parent that moved since the step (a platform moved per frame) carries the blend along.
+        syncPose(*r);
         Pose p;
         if (r->interpolation == RigidbodyInterpolation::Interpolate) {
             p.position = Vector3::LerpUnclamped(st.previous.position, st.latest.position, fraction);

@@ -8,6 +8,7 @@
 //   4. triggers: overlaps are diffed against the last step and enter / exit callbacks run
 // Components register themselves in the registry when made; the world that exists picks them up.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -25,6 +26,19 @@ struct PhysicsRegistry {
     std::vector<Joint*> joints;
     uint64_t generation = 1;  // bumped on every add and remove
     static PhysicsRegistry& get();
+
+    // From a component's constructor and destructor.
+    template <class T>
+    static void add(std::vector<T*> PhysicsRegistry::*list, T* item) {
+        (get().*list).push_back(item);
+        ++get().generation;
+    }
+    template <class T>
+    static void remove(std::vector<T*> PhysicsRegistry::*list, T* item) {
+        auto& v = get().*list;
+        v.erase(std::remove(v.begin(), v.end(), item), v.end());
+        ++get().generation;
+    }
 };
 
 class PhysicsWorld {
@@ -61,6 +75,8 @@ public:
     void detachCollider(Collider& c);
     void detachJoint(Joint& j);
     void markBodyDirty(Rigidbody& r);
+    // Takes up a pose that a script or a moving parent gave the body's transform.
+    void syncPose(Rigidbody& r);
     // Moves the centre-of-mass frame of a built body from `oldFrame` (default: the current one) to
     // what its settings now say, keeping the object's pose.
     void updateMassFrame(Rigidbody& r, const btTransform* oldFrame = nullptr);

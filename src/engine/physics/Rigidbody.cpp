@@ -44,16 +44,12 @@ btVector3 toBodyImpulse(Vector3 v, ForceMode mode, float mass) {
 
 Rigidbody::Rigidbody() : state_(std::make_unique<physics_detail::BodyState>()) {
     state_->owner = this;
-    auto& reg = PhysicsRegistry::get();
-    reg.bodies.push_back(this);
-    ++reg.generation;
+    PhysicsRegistry::add(&PhysicsRegistry::bodies, this);
 }
 
 Rigidbody::~Rigidbody() {
     if (PhysicsWorld* w = PhysicsWorld::current()) w->detachBody(*this);
-    auto& reg = PhysicsRegistry::get();
-    reg.bodies.erase(std::remove(reg.bodies.begin(), reg.bodies.end(), this), reg.bodies.end());
-    ++reg.generation;
+    PhysicsRegistry::remove(&PhysicsRegistry::bodies, this);
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -97,11 +93,13 @@ Quaternion Rigidbody::rotation() const {
 void Rigidbody::setPosition(Vector3 p) {
     if (!finite(p, *this, "position")) return;
     transform().setPosition(p);
+    if (live(*this)) PhysicsWorld::current()->syncPose(*this);
 }
 
 void Rigidbody::setRotation(Quaternion q) {
     if (!q.isFinite()) return;
     transform().setRotation(q);
+    if (live(*this)) PhysicsWorld::current()->syncPose(*this);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
