@@ -74,7 +74,8 @@ struct Bounds {
 enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
 
 // Surface of a collider. When two colliders touch, each value is combined from both sides; the
-// more specific of the two combine modes wins (Average < Minimum < Multiply < Maximum).
+// more specific of the two combine modes wins (Average < Minimum < Multiply < Maximum). Contacts
+// use one friction coefficient, dynamicFriction; staticFriction is kept for scenes only.
 struct PhysicMaterial {
     float dynamicFriction = 0.6f;
     float staticFriction = 0.6f;
@@ -166,7 +167,7 @@ public:
     bool isKinematic = false;      // moved only by its transform / MovePosition; pushes dynamic bodies
     bool freezeRotation = false;   // physics no longer turns it; scripts still can
     // Mass-normalised kinetic energy (m²/s²) under which a body may fall asleep. Bodies with wheels
-    // or joints, kinematic ones and any body a force or velocity was given to stay awake.
+    // or joints and kinematic ones never sleep; a force, an impulse or a velocity wakes a body.
     float sleepThreshold = 0.005f;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
@@ -328,7 +329,7 @@ public:
 // 0 at rest; (u - vL) / (max(|vL|, |u|) + 0.1) while driving or braking; else (u - vL) / max(4, |vL|, |u|).
 // F_long = sign(k)*forward(|k|)*N, F_lat = -sign(b)*sideways(|b|)*N, each curve times its stiffness,
 // independent of each other, both at P. Below about 0.2 m/s with no drive the tyre holds the body
-// still instead (so a parked vehicle does not creep down a slope).
+// still instead, while no wheel of the vehicle has motor torque (a parked car does not creep).
 //
 // Spin. I = mass*r²/2; tyre torque Tt = -F_long*r; brake Tb = -sign(omega)*brakeTorque. In sub-steps
 // h (3 below 5 m/s, else 1): omega' = (omega + h/I*(Tt + motorTorque + Tb)) / (1 + wheelDampingRate*h/I),
@@ -376,7 +377,8 @@ private:
 
 // Links the body on this object to `connectedBody`, or to the world when that is empty. Anchors
 // are in the local space of each object. Built at the first physics step after both bodies exist;
-// changed fields are picked up by rebuilding the joint.
+// changed fields are picked up by rebuilding the joint. The joint breaks when the force it needs in
+// a step exceeds breakForce (breakTorque is not told apart from it).
 class Joint : public Component {
 public:
     ~Joint() override;
@@ -414,14 +416,15 @@ public:
     bool useLimits = false;
     JointLimits limits;
     bool useMotor = false;
-    JointMotor motor;
+    JointMotor motor;        // freeSpin is not simulated
 
     float angle() const;     // degrees from the pose at creation
     float velocity() const;  // degrees per second
 };
 
 // A ball joint with a twist about `axis` and an elliptical swing cone (swing1 about `swingAxis`,
-// swing2 about axis x swingAxis): the ragdoll joint.
+// swing2 about axis x swingAxis): the ragdoll joint. The limits are hard stops; their springs and
+// bounciness are kept for scenes but not simulated.
 class CharacterJoint final : public Joint {
 public:
     Vector3 swingAxis{0, 1, 0};
@@ -433,8 +436,9 @@ public:
     SoftJointLimit swing2Limit{40};
 };
 
-// Pulls the anchors together like a spring once their distance leaves [minDistance, maxDistance]
-// (measured from the distance at creation when both are 0).
+// Pulls the anchors back to where they were when the joint was made, like a spring (with the
+// connected anchor configured automatically, that is onto each other); rotation is free.
+// minDistance, maxDistance and tolerance are kept for scenes but not simulated.
 class SpringJoint final : public Joint {
 public:
     float spring = 10;        // N/m
@@ -486,7 +490,7 @@ void setGravity(Vector3 g);
 // The layer collision matrix (symmetric). Changes apply from the next step.
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
 bool GetIgnoreLayerCollision(int layer1, int layer2);
-// Stops (or restores) contacts between two colliders.
+// Stops (or restores) contacts between two colliders; for colliders of a body, between the bodies.
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 
 // Debug lines of the last physics step; empty while switched off (the default).
