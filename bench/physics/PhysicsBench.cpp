@@ -74,24 +74,35 @@ void BM_FixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// Arg: ray length in metres. 200: long slanted rays across the field; 2: wheel-like rays cast
+// down from just above the ground.
 void BM_Raycast(benchmark::State& state) {
     BenchWorld world;
+    float length = float(state.range(0));
+    auto* terrain = GameObject::Find("terrain")->getComponent<TerrainCollider>().get();
     uint32_t seed = 1;
     auto next = [&] {
         seed = seed * 1664525u + 1013904223u;
         return float(seed >> 8) / float(1 << 24);
     };
+    std::vector<std::pair<Vector3, Vector3>> rays;
+    bool shortRay = length < 10;
+    for (int i = 0; i < 4096; ++i) {
+        float x = next() * 400 - 200, z = next() * 400 - 200;
+        Vector3 from{x, shortRay ? terrain->SampleHeight({x, 0, z}) + 1 : 60, z};
+        rays.emplace_back(from, shortRay ? Vector3::down() : Vector3{next() - 0.5f, -1, next() - 0.5f});
+    }
     int hits = 0;
+    size_t i = 0;
     for (auto _ : state) {
-        Vector3 from{next() * 400 - 200, 60, next() * 400 - 200};
-        Vector3 dir{next() - 0.5f, -1, next() - 0.5f};
+        auto& [from, dir] = rays[i++ & 4095];
         RaycastHit hit;
-        hits += Physics::Raycast(from, dir, hit, 200) ? 1 : 0;
+        hits += Physics::Raycast(from, dir, hit, length) ? 1 : 0;
     }
     benchmark::DoNotOptimize(hits);
     state.counters["rays"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast)->Arg(200)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
