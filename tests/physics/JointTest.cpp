@@ -80,4 +80,49 @@ TEST_F(JointTest, AnElevenBodyRagdollFallsInOnePiece) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(JointTest, ACopiedRagdollTemplateIsSimulatedWithItsOwnJoints) {
+    // An inactive template, as a scene keeps its ragdoll: a hips body and a leg hanging from it.
+    GameObject& templ = GameObject::Create("char_ragDoll");
+    GameObject& hips = box("Hips", {0, 0, 0}, {0.3f, 0.3f, 0.3f}, 5);
+    GameObject& leg = box("lLeg", {0, -0.5f, 0}, {0.15f, 0.5f, 0.15f}, 3);
+    hips.transform().setParent(&templ.transform());
+    leg.transform().setParent(&hips.transform());
+    CharacterJoint& knee = leg.addComponent<CharacterJoint>();
+    knee.connectedBody = hips.getComponent<Rigidbody>();
+    knee.anchor = {0, 0.25f, 0};
+    templ.SetActive(false);
+
+    GameObject& copy = GameObject::Instantiate(templ, {0, 3, 0}, Quaternion::identity());
+    copy.SetActive(true);
+    GameObject& copiedHips = copy.transform().Find("Hips")->gameObject();
+    GameObject& copiedLeg = copy.transform().Find("Hips/lLeg")->gameObject();
+    EXPECT_EQ(copiedLeg.getComponent<CharacterJoint>()->connectedBody.getOrNull(), copiedHips.getComponent<Rigidbody>().get());
+    runSeconds(0.5f);
+    EXPECT_LT(copiedHips.transform().position().y, 2.5f);  // it fell
+    EXPECT_NEAR(Vector3::Distance(copiedHips.transform().position(), copiedLeg.transform().position()), 0.5f, 0.05f);
+    EXPECT_EQ(hips.transform().position(), Vector3(0, 0, 0));  // the template stays put
+    EXPECT_FALSE(hips.getComponent<Rigidbody>()->isSimulated());
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(JointTest, ABodyBelowAnotherBodyMovesOnlyByItsOwnSimulation) {
+    using I = RigidbodyInterpolation;
+    float z = 0;
+    for (auto [parentMode, childMode] : {std::pair{I::None, I::None}, std::pair{I::Interpolate, I::Interpolate},
+                                         std::pair{I::Interpolate, I::None}}) {
+        // The child is made first, so that it comes before its parent in the world's lists.
+        GameObject& child = box("child", {3, 5, z}, {0.5f, 0.5f, 0.5f}, 1);
+        GameObject& parent = box("parent", {0, 5, z}, {0.5f, 0.5f, 0.5f}, 1);
+        z += 3;
+        child.transform().setParent(&parent.transform());
+        body(child).interpolation = childMode;
+        body(parent).interpolation = parentMode;
+        body(parent).setVelocity({2, 0, 0});
+        for (int i = 0; i < 20; ++i) {
+            runFrames(1, 0.013f);
+            ASSERT_NEAR(child.transform().position().x, 3, 1e-3f) << i << " " << int(parentMode) << int(childMode);
+        }
+    }
+}
+
 }  // namespace

@@ -66,6 +66,14 @@ Rigidbody* findOwner(Collider& c) {
     return nullptr;
 }
 
+// Whether an ancestor is a body that physics moves (not kinematic), whose writes are ours.
+bool movesWithBodyAbove(const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (auto rb = p->gameObject().getComponent<Rigidbody>())
+            if (!rb->isKinematic && PhysicsAccess::state(*rb).simulated()) return true;
+    return false;
+}
+
 bool sameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool sameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
@@ -365,6 +373,11 @@ void PhysicsWorld::syncPose(Rigidbody& r) {
     Transform* parent = t.parent();
     bool carried = parent && parent == st.parentAtWrite && sameBits(t.localPosition(), st.writtenLocalPosition) &&
                    sameBits(t.localRotation(), st.writtenLocalRotation);
+    if (carried && movesWithBodyAbove(t)) {
+        // A body below a simulated body moves by its own simulation, not with its parent's.
+        rememberWrite(r);
+        return;
+    }
     if (carried) {
         // The parent moved: carry the body along by the parent's motion, velocity kept.
         btTransform delta = Pose::of(*parent).bt() * st.parentPose.bt().inverse();
@@ -408,8 +421,24 @@ void PhysicsWorld::preTickHook(float dt) {
         if (r->alive()) simulateWheels(*this, *r, dt);
 }
 
-void PhysicsWorld::writeBack() {
+// Bodies parents first: a body written after its parent keeps its own pose (and does not read
+// the parent's write as being carried along).
+const std::vector<Rigidbody*>& PhysicsWorld::bodiesParentsFirst() {
+    ordered_.clear();
     for (Rigidbody* r : PhysicsRegistry::get().bodies) {
+        if (!r->alive() || !PhysicsAccess::state(*r).simulated()) continue;
+        int depth = 0;
+        for (Transform* t = r->transform().parent(); t; t = t->parent()) ++depth;
+        ordered_.push_back({depth, r});
+    }
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    orderedBodies_.clear();
+    for (auto& [depth, r] : ordered_) orderedBodies_.push_back(r);
+    return orderedBodies_;
+}
+
+void PhysicsWorld::writeBack() {
+    for (Rigidbody* r : bodiesParentsFirst()) {
         BodyState& st = PhysicsAccess::state(*r);
         if (!r->alive() || !st.simulated()) continue;
         if (r->isKinematic) {
@@ -482,11 +511,13 @@ void PhysicsWorld::placeWheelSensor(WheelCollider& w) {
 
 void PhysicsWorld::interpolate(float fraction) {
     fraction = std::clamp(std::isfinite(fraction) ? fraction : 0.0f, 0.0f, 1.0f);
-    for (Rigidbody* r : PhysicsRegistry::get().bodies) {
+    // A parent that moved since the step (a platform moved per frame) carries the blend along;
+    // taken up before any of the writes below move children.
+    for (Rigidbody* r : bodiesParentsFirst())
+        if (r->interpolation != RigidbodyInterpolation::None) syncPose(*r);
+    for (Rigidbody* r : bodiesParentsFirst()) {
         BodyState& st = PhysicsAccess::state(*r);
         if (!r->alive() || !st.simulated() || r->isKinematic || r->interpolation == RigidbodyInterpolation::None) continue;
-        // A parent that moved since the step (a platform moved per frame) carries the blend along.
-        syncPose(*r);
         Pose p;
         if (r->interpolation == RigidbodyInterpolation::Interpolate) {
             p.position = Vector3::LerpUnclamped(st.previous.position, st.latest.position, fraction);

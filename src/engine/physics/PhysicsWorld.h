@@ -107,6 +107,7 @@ private:
     void syncJointsAfterStep();
     void syncPoses();
     void writeBack();
+    const std::vector<Rigidbody*>& bodiesParentsFirst();
     void updateTriggers();
     void collectDebugLines();
 
@@ -138,6 +139,8 @@ private:
     };
     std::vector<TriggerPair> overlaps_;
     std::vector<Rigidbody*> drivenBodies_;  // bodies with wheels, rebuilt in syncBodies
+    std::vector<std::pair<int, Rigidbody*>> ordered_;
+    std::vector<Rigidbody*> orderedBodies_;
 };
 
 }  // namespace gorge
