@@ -23,6 +23,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string&
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // With no display SDL falls back to its offscreen (EGL) driver. That is what a hidden window
+    // for screenshots wants, but a player would get a game nobody can see.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!o.hiddenWindow && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display (SDL found only its '" + driver + "' video driver; is DISPLAY or WAYLAND_DISPLAY set?)";
+        SDL_Quit();
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
 #ifdef __ANDROID__
     w->gles_ = true;
@@ -71,6 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string&
 
 SdlWindow::~SdlWindow() {
     if (g_current == this) g_current = nullptr;
+    ui::setScreenSize(0, 0);  // back to the runtime options' size
     closeSdlGamepads();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

@@ -101,6 +101,14 @@ void UiEventSystem::handle(const PointerEvent& e) {
             if (!d.dragging) {
                 if ((e.position - d.pressPosition).magnitude() < kDragThreshold) break;
                 d.dragging = true;
+                // A drag that another object handles ends the press: that object gets its up
+                // now and no click (a button inside something that scrolls).
+                GameObject* press = d.pointerPress.getOrNull();
+                if (press && press != drag) {
+                    execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+                    d.pointerPress.reset();
+                    s.clickTarget.reset();
+                }
                 execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
             }
             execute<IDragHandler>(drag, "OnDrag", [&](IDragHandler& h) { h.OnDrag(d); });
