@@ -1,0 +1,119 @@
+// The demo scene in a real (hidden) window on Mesa's software GL: what it draws and how its
+// button and slider answer synthetic pointers. Frames are few and small: llvmpipe under ASan is slow.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/InputInjection.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/demo/RenderDemoHud.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+// SDL and Mesa unload libraries that still hold allocations at exit (see CMakeLists.txt).
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace gorge {
+namespace {
+
+class DemoScene : public ::testing::Test {
+protected:
+    DemoScene() {
+        Log::setQuiet(true);
+        listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
+            if (level == LogLevel::Error) errors.push_back(std::string(tag) + ": " + std::string(msg));
+        });
+        RuntimeOptions o;
+        o.headless = false;
+        o.hiddenWindow = true;
+        o.width = 480;
+        o.height = 270;
+        installModules(engine, o);
+        renderer = render::Renderer::instance();
+    }
+    ~DemoScene() override {
+        Log::removeListener(listener_);
+        Log::setQuiet(false);
+    }
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
+        ASSERT_TRUE(engine.loadSceneNow("tests/render_demo")) << (errors.empty() ? "" : errors.back());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(1.0f / 30);
+    }
+    Rect rectOf(const std::string& path) { return GameObject::Find(path)->getComponent<RectTransform>()->screenRect(); }
+    Vector2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+    void pointer(Vector2 p, PointerPhase phase) { inputInjector()->pointer(0, p.x, p.y, phase); }
+
+    Engine engine;
+    render::Renderer* renderer = nullptr;
+    std::vector<std::string> errors;
+
+private:
+    int listener_ = -1;
+};
+
+TEST_F(DemoScene, ScreenshotIsNotBlankAndShowsTheButtonWhereItIs) {
+    frames(3);
+    int w = 0, h = 0;
+    std::vector<unsigned char> px = renderer->readPixels(w, h);
+    ASSERT_EQ(w, 480);
+    ASSERT_EQ(h, 270);
+    auto at = [&](float x, float y) {
+        const unsigned char* p = &px[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    std::set<int> colours;
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) {
+            auto c = at(static_cast<float>(x), static_cast<float>(y));
+            colours.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+        }
+    EXPECT_GT(colours.size(), 40u) << "the frame looks blank";
+
+    // Inside the button, left of its label: the button's orange (0.95, 0.55, 0.1).
+    Rect button = rectOf("Canvas/Panel/PlayButton");
+    auto c = at(button.x + button.width * 0.08f, button.y + button.height * 0.5f);
+    EXPECT_NEAR(c[0], 242, 12);
+    EXPECT_NEAR(c[1], 140, 12);
+    EXPECT_NEAR(c[2], 25, 12);
+    // The sky above the scene is blue, the ground below it green.
+    auto sky = at(w * 0.7f, h * 0.12f);
+    EXPECT_GT(sky[2], sky[0]);
+    auto ground = at(w * 0.5f, h * 0.95f);
+    EXPECT_GT(ground[1], ground[2]);
+
+    EXPECT_GT(renderer->stats().drawCalls, 10);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(DemoScene, PointerClickRunsTheButtonActionAndDragMovesTheSlider) {
+    frames(1);
+    auto hud = GameObject::Find("Canvas")->getComponent<RenderDemoHud>();
+    Vector2 b = centre(rectOf("Canvas/Panel/PlayButton"));
+    pointer(b, PointerPhase::Down);
+    frames(1);
+    pointer(b, PointerPhase::Up);
+    frames(1);
+    EXPECT_EQ(hud->clicks, 1);
+
+    auto slider = GameObject::Find("Canvas/Panel/Volume")->getComponent<Slider>();
+    EXPECT_FLOAT_EQ(slider->value, 0.25f);
+    Rect track = rectOf("Canvas/Panel/Volume/Track");
+    Vector2 handle = centre(rectOf("Canvas/Panel/Volume/Track/Handle"));
+    pointer(handle, PointerPhase::Down);
+    frames(1);
+    pointer({track.x + track.width * 0.9f, handle.y + 3}, PointerPhase::Move);
+    pointer({track.x + track.width * 0.9f, handle.y + 3}, PointerPhase::Up);
+    frames(1);
+    EXPECT_NEAR(slider->value, 0.9f, 0.02f);
+    EXPECT_NEAR(hud->level, slider->value, 1e-6f);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Status")->getComponent<Text>()->text.substr(0, 8), "clicks 1");
+}
+
+}  // namespace
+}  // namespace gorge

@@ -1,0 +1,41 @@
+// The renderer's shaders are one source for desktop GL and phones: check that every one of them
+// also compiles and links in a GLES 3.0 context (Mesa offers one next to the desktop context).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/Shaders.h"
+
+namespace gorge::render {
+namespace {
+
+TEST(GlesShaders, AllCompileAsGles3) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("gles", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    {
+        using namespace shaders;
+        const char* sources[][3] = {{"mesh", kMeshVertex, kMeshFragment},
+                                    {"depth", kDepthVertex, kDepthFragment},
+                                    {"sky", kSkyVertex, kSkyFragment},
+                                    {"particle", kParticleVertex, kParticleFragment},
+                                    {"ui", kUiVertex, kUiFragment}};
+        for (auto& s : sources) {
+            GlProgram program;
+            std::string error;
+            EXPECT_TRUE(program.build(s[0], s[1], s[2], true, error)) << error;
+        }
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace gorge::render

@@ -1,0 +1,96 @@
+// The two programs end to end: gorgeleap-sim renders a screenshot with scripted pointers, and
+// both programs fail clearly when there is no way to show a window.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace gorge {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+ProgramRun run(const std::string& command) {
+    // The children inherit the leak-check setting of test.sh; SDL and Mesa leave unattributable
+    // allocations behind at exit (see CMakeLists.txt).
+    std::string full = "ASAN_OPTIONS=detect_leaks=0 " + command + " 2>&1";
+    ProgramRun r{0, {}};
+    FILE* p = popen(full.c_str(), "r");
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) r.output += buf;
+    int st = p ? pclose(p) : -1;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// Where a UI object lands on a screen of this size, from a headless load of the scene.
+Rect layoutRect(const std::string& scene, const std::string& path, int w, int h) {
+    Log::setQuiet(true);
+    Engine engine;
+    RuntimeOptions o;
+    o.width = w;
+    o.height = h;
+    installModules(engine, o);
+    EXPECT_TRUE(engine.loadSceneNow(scene));
+    Rect r = GameObject::Find(path)->getComponent<RectTransform>()->screenRect();
+    Log::setQuiet(false);
+    return r;
+}
+
+TEST(Sim, RendersAScreenshotWithScriptedPointers) {
+    fs::path dir = fs::temp_directory_path() / ("gorge-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Rect b = layoutRect("tests/render_demo", "Canvas/Panel/PlayButton", 320, 180);
+    float x = b.x + b.width / 2, y = b.y + b.height / 2;
+    {
+        std::ofstream in(dir / "input.txt");
+        in << "0.1 pointer down " << x << " " << y << "\n0.2 pointer up " << x << " " << y << "\n";
+    }
+    ProgramRun r = run(std::string(GORGELEAP_SIM_EXE) + " --scene tests/render_demo --seconds 0.3 --dt 0.05" +
+                " --render 320x180 --screenshot " + (dir / "shot.png").string() + " --at 0.3 --input " +
+                (dir / "input.txt").string() + " --watch Canvas/RenderDemoHud.clicks --report " +
+                (dir / "report.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream reportFile(dir / "report.json");
+    auto report = nlohmann::json::parse(reportFile);
+    EXPECT_EQ(report["watched"]["Canvas/RenderDemoHud.clicks"], 1) << report.dump(2);
+    EXPECT_EQ(report["errors"]["count"], 0) << report.dump(2);
+    EXPECT_FALSE(report["render"]["renderer"].get<std::string>().empty());
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load((dir / "shot.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    stbi_image_free(png);
+    fs::remove_all(dir);
+}
+
+TEST(NoDisplay, BothProgramsSayWhyAndExitWithThree) {
+    ProgramRun game = run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GORGELEAP_GAME_EXE));
+    EXPECT_EQ(game.status, 3) << game.output;
+    EXPECT_NE(game.output.find("no display"), std::string::npos) << game.output;
+
+    // The sim can render without a display (SDL's offscreen driver), so take GL away instead.
+    ProgramRun sim = run("SDL_VIDEODRIVER=dummy " + std::string(GORGELEAP_SIM_EXE) +
+                  " --scene tests/render_demo --render 320x180 --screenshot /dev/null");
+    EXPECT_EQ(sim.status, 3) << sim.output;
+    EXPECT_NE(sim.output.find("cannot render"), std::string::npos) << sim.output;
+}
+
+}  // namespace
+}  // namespace gorge
