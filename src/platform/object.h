@@ -203,7 +203,7 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }
@@ -259,7 +259,11 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    // Recomputes the cached activeInHierarchy of this object and its descendants.
+    void refreshActiveInHierarchy();
+
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached: read on every callback of every behaviour
     int sceneId_ = 0;
     bool destroyQueued_ = false;
     std::unique_ptr<Transform> transform_;

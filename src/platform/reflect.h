@@ -90,6 +90,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::type_index baseType = typeid(void);
+    // Which per-frame callbacks the type overrides (CallbackBits); the main loop skips the rest.
+    uint32_t callbacks = ~0u;
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;
@@ -219,11 +221,29 @@ private:
     TypeInfo& info_;
 };
 
+enum CallbackBits : uint32_t { kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8 };
+
+// A member pointer still typed as Behaviour's means no class down to C overrides it.
+template <class C>
+constexpr uint32_t overriddenCallbacks() {
+    if constexpr (!std::is_base_of_v<Behaviour, C>) {
+        return 0;
+    } else {
+        uint32_t m = 0;
+        if (!std::is_same_v<decltype(&C::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdateBit;
+        if (!std::is_same_v<decltype(&C::Update), void (Behaviour::*)()>) m |= kUpdateBit;
+        if (!std::is_same_v<decltype(&C::LateUpdate), void (Behaviour::*)()>) m |= kLateUpdateBit;
+        if (!std::is_same_v<decltype(&C::OnGUI), void (Behaviour::*)()>) m |= kOnGUIBit;
+        return m;
+    }
+}
+
 template <class C>
 bool registerComponent(const std::string& name, void (*reflect)(TypeBuilder<C>&)) {
     TypeInfo info;
     info.name = name;
     info.type = std::type_index(typeid(C));
+    info.callbacks = overriddenCallbacks<C>();
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
         info.create = [] { return std::unique_ptr<Component>(new C()); };
     TypeBuilder<C> builder(info);

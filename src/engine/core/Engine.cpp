@@ -45,7 +45,7 @@ Engine::~Engine() {
     // Tear down without callbacks into game code: the process or test is ending.
     routines_.reset();
     objects_.clear();  // before the modules, which components may still call on their way out
-    behaviours_.clear();
+    for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_}) list->clear();
     modules_.clear();
     if (currentEngine == this) currentEngine = nullptr;
 }
@@ -75,7 +75,15 @@ GameObject& Engine::createObject(const std::string& name, int sceneId) {
     return go;
 }
 
-void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back(&b); }
+void Engine::registerBehaviour(Behaviour& b) {
+    behaviours_.push_back(&b);
+    const TypeInfo* info = TypeRegistry::of(b);
+    uint32_t mask = info ? info->callbacks : ~0u;
+    if (mask & kFixedUpdateBit) fixedUpdaters_.push_back(&b);
+    if (mask & kUpdateBit) updaters_.push_back(&b);
+    if (mask & kLateUpdateBit) lateUpdaters_.push_back(&b);
+    if (mask & kOnGUIBit) guiDrawers_.push_back(&b);
+}
 void Engine::queueStart(Behaviour& b) { pendingStart_.push_back(&b); }
 
 namespace {
@@ -191,7 +199,8 @@ void Engine::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     auto deadB = [](Behaviour* b) { return !b->alive(); };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadB), behaviours_.end());
+    for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_})
+        list->erase(std::remove_if(list->begin(), list->end(), deadB), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadB), pendingStart_.end());
     for (auto& go : objects_) {
         auto& comps = EngineAccess::components(*go);
@@ -232,7 +241,7 @@ void Engine::runFixedStep() {
     auto& t = TimeState::get();
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    forEachLive(behaviours_, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    forEachLive(fixedUpdaters_, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& m : modules_) {
         try {
             m->fixedStep(t.fixedDeltaTime);
@@ -265,16 +274,16 @@ void Engine::frame(float realDeltaSeconds) {
     }
 
     runPendingStarts();
-    forEachLive(behaviours_, "Update", [](Behaviour& b) { b.Update(); });
+    forEachLive(updaters_, "Update", [](Behaviour& b) { b.Update(); });
     routines_->resumeReady();
-    forEachLive(behaviours_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    forEachLive(lateUpdaters_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     forEachModule(&EngineModule::lateUpdate);
 
     processDestroys(false);
 
     forEachModule(&EngineModule::render);
     forEachModule(&EngineModule::beginGui);
-    forEachLive(behaviours_, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
+    forEachLive(guiDrawers_, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
     forEachModule(&EngineModule::endGui);
 
     if (hasPendingScene_) {

@@ -95,6 +95,8 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Behaviours by the per-frame callbacks their type overrides, in creation order.
+    std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_, guiDrawers_;
     std::vector<Behaviour*> pendingStart_;
     struct PendingDestroy {
         std::weak_ptr<Liveness> life;

@@ -10,7 +10,12 @@ public:
     static GameObject* newObject(std::string name) { return new GameObject(std::move(name)); }
     static int& sceneId(GameObject& go) { return go.sceneId_; }
     static bool& destroyQueued(GameObject& go) { return go.destroyQueued_; }
-    static bool& activeSelf(GameObject& go) { return go.activeSelf_; }
+    // Sets the flag without callbacks (objects being built are not awake yet).
+    static void setActiveSelfQuietly(GameObject& go, bool active) {
+        go.activeSelf_ = active;
+        go.refreshActiveInHierarchy();
+    }
+    static void refreshActive(GameObject& go) { go.refreshActiveInHierarchy(); }
     static std::vector<std::unique_ptr<Component>>& components(GameObject& go) { return go.components_; }
     static Component& attach(GameObject& go, std::unique_ptr<Component> c, bool runAwake) {
         return go.attach(std::move(c), runAwake);

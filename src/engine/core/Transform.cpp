@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "platform/object.h"
 
 namespace gorge {
@@ -88,6 +89,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     markChanged();
+    EngineAccess::refreshActive(gameObject());
     // Moving under an inactive parent (or out of one) switches the tree's callbacks.
     if (auto* engine = Engine::currentOrNull()) engine->propagateActive(gameObject(), wasActive);
 }

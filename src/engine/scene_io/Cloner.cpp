@@ -26,7 +26,7 @@ GameObject& copyObjects(const GameObject& src, Transform* parent, CloneMap& m,
     GameObject& dst = Engine::current().createObject(src.name(), sceneId);
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
-    EngineAccess::activeSelf(dst) = src.activeSelf();
+    EngineAccess::setActiveSelfQuietly(dst, src.activeSelf());
     if (parent) dst.transform().setParent(parent, false);
     dst.transform().setLocalPosition(src.transform().localPosition());
     dst.transform().setLocalRotation(src.transform().localRotation());

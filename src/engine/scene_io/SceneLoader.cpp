@@ -152,7 +152,7 @@ void Builder::applyObjectKeys(GameObject& go, const Json& desc, const std::strin
     }
     if (desc.contains("active")) {
         if (!desc["active"].is_boolean()) fail(path, "'active' must be true or false");
-        EngineAccess::activeSelf(go) = desc["active"].get<bool>();
+        EngineAccess::setActiveSelfQuietly(go, desc["active"].get<bool>());
     }
     Vector3 v;
     if (desc.contains("position")) {
