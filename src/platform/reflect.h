@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -165,29 +166,15 @@ public:
 
     template <class M>
     TypeBuilder& field(const std::string& name, M C::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.kind = detail::kindOf<M>();
-        f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
-        if constexpr (detail::IsRef<M>::value && !std::is_same_v<M, Ref<GameObject>>) {
-            using T = typename detail::IsRef<M>::Target;
-            f.refTypeName = typeid(T).name();
-            f.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
-            f.assignComponent = [](void* m, Component* c) { *static_cast<M*>(m) = Ref<T>(dynamic_cast<T*>(c)); };
-            f.readComponent = [](const void* m, size_t) -> Component* { return static_cast<const M*>(m)->getOrNull(); };
-            f.componentCount = [](const void*) -> size_t { return 1; };
-            f.clearComponents = [](void* m) { static_cast<M*>(m)->reset(); };
-        } else if constexpr (detail::IsRefVector<M>::value && !std::is_same_v<M, std::vector<Ref<GameObject>>>) {
-            using T = typename detail::IsRefVector<M>::Target;
-            f.refTypeName = typeid(T).name();
-            f.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
-            f.assignComponent = [](void* m, Component* c) { static_cast<M*>(m)->emplace_back(dynamic_cast<T*>(c)); };
-            f.readComponent = [](const void* m, size_t i) -> Component* { return (*static_cast<const M*>(m))[i].getOrNull(); };
-            f.componentCount = [](const void* m) { return static_cast<const M*>(m)->size(); };
-            f.clearComponents = [](void* m) { static_cast<M*>(m)->clear(); };
-        }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return add<M>(name, [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); });
+    }
+
+    // A field reached through an accessor, for members of a settings struct inside the component:
+    //   t.fieldAt("suspensionSpring.spring", [](WheelCollider& w) -> float& { return w.suspensionSpring.spring; });
+    template <class F>
+    TypeBuilder& fieldAt(const std::string& name, F access) {
+        using M = std::remove_reference_t<decltype(access(std::declval<C&>()))>;
+        return add<M>(name, [access](Component& c) -> void* { return &access(static_cast<C&>(c)); });
     }
 
     TypeBuilder& method(const std::string& name, void (C::*fn)()) {
@@ -214,6 +201,33 @@ public:
     }
 
 private:
+    template <class M>
+    TypeBuilder& add(const std::string& name, std::function<void*(Component&)> address) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = detail::kindOf<M>();
+        f.address = std::move(address);
+        if constexpr (detail::IsRef<M>::value && !std::is_same_v<M, Ref<GameObject>>) {
+            using T = typename detail::IsRef<M>::Target;
+            f.refTypeName = typeid(T).name();
+            f.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+            f.assignComponent = [](void* m, Component* c) { *static_cast<M*>(m) = Ref<T>(dynamic_cast<T*>(c)); };
+            f.readComponent = [](const void* m, size_t) -> Component* { return static_cast<const M*>(m)->getOrNull(); };
+            f.componentCount = [](const void*) -> size_t { return 1; };
+            f.clearComponents = [](void* m) { static_cast<M*>(m)->reset(); };
+        } else if constexpr (detail::IsRefVector<M>::value && !std::is_same_v<M, std::vector<Ref<GameObject>>>) {
+            using T = typename detail::IsRefVector<M>::Target;
+            f.refTypeName = typeid(T).name();
+            f.accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+            f.assignComponent = [](void* m, Component* c) { static_cast<M*>(m)->emplace_back(dynamic_cast<T*>(c)); };
+            f.readComponent = [](const void* m, size_t i) -> Component* { return (*static_cast<const M*>(m))[i].getOrNull(); };
+            f.componentCount = [](const void* m) { return static_cast<const M*>(m)->size(); };
+            f.clearComponents = [](void* m) { static_cast<M*>(m)->clear(); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeBuilder& add(const std::string& name, size_t argIndex, std::function<void(Component&, const MethodArg&)> fn) {
         info_.methods.push_back(MethodInfo{name, argIndex, std::move(fn)});
         return *this;

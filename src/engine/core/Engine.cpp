@@ -272,6 +272,7 @@ void Engine::frame(float realDeltaSeconds) {
         // A small tolerance so that a frame time equal to the step does not drift a step late.
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) runFixedStep();
     }
+    forEachModule(&EngineModule::afterFixedSteps);
 
     runPendingStarts();
     forEachLive(updaters_, "Update", [](Behaviour& b) { b.Update(); });

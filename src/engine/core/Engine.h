@@ -6,7 +6,8 @@
 //   2. time advances: dt = min(real dt, maximumDeltaTime) * timeScale
 //   3. pending Start calls
 //   4. zero or more fixed steps while fixedTime + fixedDeltaTime <= time; each step runs every
-//      FixedUpdate, then the modules' fixedStep (physics step, then trigger callbacks)
+//      FixedUpdate, then the modules' fixedStep (physics step, then trigger callbacks); then the
+//      modules' afterFixedSteps once (interpolated body poses)
 //   5. pending Start calls, then every Update
 //   6. routines whose wait is over resume
 //   7. every LateUpdate, then the modules' lateUpdate (camera-relative work, audio listener)

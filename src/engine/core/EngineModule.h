@@ -11,6 +11,8 @@ public:
 
     virtual void beginFrame() {}
     virtual void fixedStep(float fixedDeltaTime) {}
+    // Once per frame after the fixed steps (also when none ran), before Update: interpolated poses.
+    virtual void afterFixedSteps() {}
     virtual void lateUpdate() {}
     virtual void render() {}
     virtual void beginGui() {}
