@@ -34,6 +34,13 @@ namespace gorge {
 
 class Rigidbody;
 class Collider;
+// Engine-side state behind the components (engine/physics/PhysicsState.h).
+namespace physics_detail {
+struct BodyState;
+struct ColliderState;
+struct WheelState;
+struct JointState;
+}  // namespace physics_detail
 
 // -------------------------------------------------------------------------------------------------
 // [SECTION] Value types
@@ -211,8 +218,7 @@ public:
 
 private:
     friend struct PhysicsAccess;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<physics_detail::BodyState> state_;
 };
 
 // -------------------------------------------------------------------------------------------------
@@ -244,8 +250,7 @@ protected:
 
 private:
     friend struct PhysicsAccess;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<physics_detail::ColliderState> state_;
     bool enabled_ = true;
 };
 
@@ -326,8 +331,10 @@ public:
 // still instead (so a parked vehicle does not creep down a slope).
 //
 // Spin. I = mass*r²/2; tyre torque Tt = -F_long*r; brake Tb = -sign(omega)*brakeTorque. In sub-steps
-// h (5, 3 or 1 by speed): omega' = (omega + h/I*(Tt + motorTorque + Tb)) / (1 + wheelDampingRate*h/I);
-// with the brake on, a sign change locks the wheel (omega' = 0). rpm = omega*60/2pi.
+// h (3 below 5 m/s, else 1): omega' = (omega + h/I*(Tt + motorTorque + Tb)) / (1 + wheelDampingRate*h/I),
+// with Tt taken implicitly in omega so that a light wheel on a heavy load cannot oscillate; with the
+// brake on, a sign change locks the wheel (omega' = 0). rpm = omega*60/2pi. The body's velocity is
+// advanced inside the sub-steps too, and the summed tyre and suspension forces act on it once.
 class WheelCollider final : public Collider {
 public:
     WheelCollider();
@@ -361,8 +368,7 @@ public:
 
 private:
     friend struct PhysicsAccess;
-    struct WheelImpl;
-    std::unique_ptr<WheelImpl> wheel_;
+    std::unique_ptr<physics_detail::WheelState> wheel_;
 };
 
 // -------------------------------------------------------------------------------------------------
@@ -394,8 +400,7 @@ protected:
 
 private:
     friend struct PhysicsAccess;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<physics_detail::JointState> state_;
 };
 
 // Holds the two bodies in their relative pose at creation.

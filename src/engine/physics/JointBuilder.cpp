@@ -1,0 +1,140 @@
+#include "engine/physics/JointBuilder.h"
+
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gorge {
+
+using physics_detail::JointState;
+
+namespace {
+
+// An orthonormal frame with X along `axis` and Y as close to `secondary` as it can be.
+btMatrix3x3 axisFrame(Vector3 axis, Vector3 secondary) {
+    btVector3 x = toBt(axis.normalized());
+    if (x.fuzzyZero()) x = btVector3(1, 0, 0);
+    btVector3 y = toBt(secondary);
+    y = y - x * x.dot(y);
+    if (y.length2() < 1e-8) y = std::fabs(x.y()) < 0.9 ? btVector3(0, 1, 0) : btVector3(0, 0, 1), y = y - x * x.dot(y);
+    y.normalize();
+    btVector3 z = x.cross(y);
+    return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+}
+
+btTransform objectTransform(const Transform& t) { return Pose::of(t).bt(); }
+
+btRigidBody& bodyOf(Rigidbody* r) {
+    return r ? *PhysicsAccess::state(*r).body : btTypedConstraint::getFixedBody();
+}
+
+btTransform inBodyFrame(Rigidbody* r, const btTransform& objectSpace) {
+    return r ? PhysicsAccess::state(*r).comFrame().inverse() * objectSpace : objectSpace;
+}
+
+float rad(float deg) { return deg * kDeg2Rad; }
+
+}  // namespace
+
+void jointKey(const Joint& j, std::vector<float>& key) {
+    key.assign({j.anchor.x, j.anchor.y, j.anchor.z, j.axis.x, j.axis.y, j.axis.z, j.connectedAnchor.x,
+                j.connectedAnchor.y, j.connectedAnchor.z, float(j.autoConfigureConnectedAnchor), float(j.enableCollision),
+                j.breakForce, j.breakTorque});
+    if (auto* h = dynamic_cast<const HingeJoint*>(&j)) {
+        key.insert(key.end(), {float(h->useSpring), h->spring.spring, h->spring.damper, h->spring.targetPosition,
+                               float(h->useLimits), h->limits.min, h->limits.max, float(h->useMotor),
+                               h->motor.targetVelocity, h->motor.force});
+    } else if (auto* c = dynamic_cast<const CharacterJoint*>(&j)) {
+        key.insert(key.end(), {c->swingAxis.x, c->swingAxis.y, c->swingAxis.z, c->lowTwistLimit.limit,
+                               c->highTwistLimit.limit, c->swing1Limit.limit, c->swing2Limit.limit,
+                               c->twistLimitSpring.spring, c->swingLimitSpring.spring});
+    } else if (auto* s = dynamic_cast<const SpringJoint*>(&j)) {
+        key.insert(key.end(), {s->spring, s->damper, s->minDistance, s->maxDistance});
+    }
+}
+
+std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Rigidbody* connected, JointState& st) {
+    Vector3 secondary = Vector3::up();
+    if (auto* c = dynamic_cast<CharacterJoint*>(&j)) secondary = c->swingAxis;
+    Vector3 scale = j.transform().lossyScale();
+    btTransform frameA(axisFrame(j.axis, secondary), toBt(Vector3::Scale(j.anchor, scale)));
+    btTransform world = objectTransform(self.transform()) * frameA;
+    btTransform frameB;
+    if (j.autoConfigureConnectedAnchor) {
+        frameB = connected ? objectTransform(connected->transform()).inverse() * world : world;
+    } else {
+        btTransform other = connected ? objectTransform(connected->transform()) : btTransform::getIdentity();
+        frameB.setBasis(other.getBasis().transpose() * world.getBasis());
+        Vector3 s = connected ? connected->transform().lossyScale() : Vector3::one();
+        frameB.setOrigin(toBt(Vector3::Scale(j.connectedAnchor, s)));
+    }
+    if (auto* c = dynamic_cast<CharacterJoint*>(&j)) {
+        // Bullet's twist limit is symmetric: centre it between the low and high limits.
+        float mid = rad(c->lowTwistLimit.limit + c->highTwistLimit.limit) * 0.5f;
+        frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
+    }
+    st.frameInA = frameA;
+    st.frameInB = frameB;
+    btRigidBody& a = bodyOf(&self);
+    btRigidBody& b = bodyOf(connected);
+    btTransform fa = inBodyFrame(&self, frameA), fb = inBodyFrame(connected, frameB);
+
+    std::unique_ptr<btTypedConstraint> out;
+    if (dynamic_cast<FixedJoint*>(&j)) {
+        out = std::make_unique<btFixedConstraint>(a, b, fa, fb);
+    } else if (auto* h = dynamic_cast<HingeJoint*>(&j)) {
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, fa, fb, RO_XYZ);
+        c->setLinearLowerLimit(btVector3(0, 0, 0));
+        c->setLinearUpperLimit(btVector3(0, 0, 0));
+        if (h->useLimits) c->setAngularLowerLimit(btVector3(rad(h->limits.min), 0, 0)), c->setAngularUpperLimit(btVector3(rad(h->limits.max), 0, 0));
+        else c->setAngularLowerLimit(btVector3(1, 0, 0)), c->setAngularUpperLimit(btVector3(-1, 0, 0));
+        if (h->useSpring) {
+            c->enableSpring(3, true);
+            c->setStiffness(3, std::max(0.0f, h->spring.spring));
+            c->setDamping(3, std::max(0.0f, h->spring.damper));
+            c->setEquilibriumPoint(3, rad(h->spring.targetPosition));
+        }
+        if (h->useMotor) {
+            c->enableMotor(3, true);
+            c->setTargetVelocity(3, rad(h->motor.targetVelocity));
+            c->setMaxMotorForce(3, std::max(0.0f, h->motor.force));
+        }
+        out = std::move(c);
+    } else if (auto* ch = dynamic_cast<CharacterJoint*>(&j)) {
+        auto c = std::make_unique<btConeTwistConstraint>(a, b, fa, fb);
+        auto span = [](float deg) { return std::clamp(std::fabs(deg) * kDeg2Rad, 0.01f, kPi); };
+        float twist = std::fabs(ch->highTwistLimit.limit - ch->lowTwistLimit.limit) * 0.5f;
+        // Bullet's first swing span is about the frame's Z, the second about Y (the swing axis).
+        c->setLimit(span(ch->swing2Limit.limit), span(ch->swing1Limit.limit), span(twist));
+        out = std::move(c);
+    } else if (auto* s = dynamic_cast<SpringJoint*>(&j)) {
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, fa, fb, RO_XYZ);
+        c->setLinearLowerLimit(btVector3(1, 1, 1));
+        c->setLinearUpperLimit(btVector3(-1, -1, -1));
+        c->setAngularLowerLimit(btVector3(1, 1, 1));
+        c->setAngularUpperLimit(btVector3(-1, -1, -1));
+        for (int i = 0; i < 3; ++i) {
+            c->enableSpring(i, true);
+            c->setStiffness(i, std::max(0.0f, s->spring));
+            c->setDamping(i, std::max(0.0f, s->damper));
+            c->setEquilibriumPoint(i, 0);
+        }
+        out = std::move(c);
+    }
+    if (!out) return out;
+    if (std::isfinite(j.breakForce)) out->setBreakingImpulseThreshold(std::max(0.0f, j.breakForce) * 0.02f);
+    st.feedback = btJointFeedback();
+    out->setJointFeedback(&st.feedback);
+    out->enableFeedback(true);
+    return out;
+}
+
+void refreshFrames(Joint& j, Rigidbody& self, Rigidbody* connected, JointState& st) {
+    btTransform fa = inBodyFrame(&self, st.frameInA), fb = inBodyFrame(connected, st.frameInB);
+    if (auto* c = dynamic_cast<btGeneric6DofSpring2Constraint*>(st.constraint.get())) c->setFrames(fa, fb);
+    else if (auto* c = dynamic_cast<btConeTwistConstraint*>(st.constraint.get())) c->setFrames(fa, fb);
+}
+
+}  // namespace gorge

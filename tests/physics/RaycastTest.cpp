@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "physics/PhysicsFixture.h"
+
+using namespace gorge;
+using gorge::test::PhysicsWorldTest;
+
+namespace {
+
+using RaycastTest = PhysicsWorldTest;
+
+// Three walls across the +z axis, at z = 5, 10 and 15, on layers 8, 9 and the ignore-raycast layer.
+struct Walls {
+    GameObject* near;
+    GameObject* middle;
+    GameObject* ignored;
+};
+
+TEST_F(RaycastTest, RaysReportTheNearestHitThatTheMaskAllows) {
+    Walls w{&box("near", {0, 0, 5}, {4, 4, 1}, 0, 8), &box("middle", {0, 0, 10}, {4, 4, 1}, 0, 9),
+            &box("ignored", {0, 0, 15}, {4, 4, 1}, 0, Layers::IgnoreRaycast)};
+    struct Case {
+        const char* name;
+        LayerMask mask;
+        float maxDistance;
+        GameObject* expected;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"default mask", LayerMask{Physics::DefaultRaycastLayers}, INFINITY, w.near, 4.5f},
+        {"near layer masked out", LayerMask{1 << 9 | 1 << 2}, INFINITY, w.middle, 9.5f},
+        {"only the ignore-raycast layer", LayerMask{1 << 2}, INFINITY, w.ignored, 14.5f},
+        {"default mask skips ignore-raycast", LayerMask{Physics::DefaultRaycastLayers & ~(1 << 8 | 1 << 9)}, INFINITY,
+         nullptr, 0},
+        {"too short", LayerMask{Physics::AllLayers}, 4.4f, nullptr, 0},
+        {"empty mask", LayerMask{0}, INFINITY, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask);
+        EXPECT_EQ(found, c.expected != nullptr) << c.name;
+        if (!found || !c.expected) continue;
+        EXPECT_EQ(&hit.collider->gameObject(), c.expected) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit.normal.z, -1, 1e-4f) << c.name;
+        EXPECT_FALSE(hit.rigidbody.valid()) << c.name;
+    }
+    std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, INFINITY, LayerMask{Physics::AllLayers});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_LT(all[0].distance, all[1].distance);
+    EXPECT_LT(all[1].distance, all[2].distance);
+}
+
+TEST_F(RaycastTest, RaysSkipTheColliderTheyStartInAndHitChildCollidersOfBodies) {
+    GameObject& body = box("body", {0, 0, 0}, {2, 2, 2}, 5);
+    GameObject& child = GameObject::Create("child");
+    child.setLayer(9);
+    child.transform().setParent(&body.transform());
+    child.transform().setLocalPosition({0, 0, 6});
+    child.addComponent<SphereCollider>().radius = 1;
+    Rigidbody& rb = *body.getComponent<Rigidbody>();
+    rb.useGravity = false;
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &child);
+    EXPECT_EQ(hit.rigidbody.getOrNull(), &rb);
+    EXPECT_NEAR(hit.distance, 5, 1e-3f);
+    // The child's own layer decides, not its body's.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{~(1 << 9)}));
+    // A zero direction hits nothing.
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 0}, hit));
+}
+
+TEST_F(RaycastTest, TriggersAreHitOnlyWhenTheQueryAllowsIt) {
+    GameObject& zone = box("zone", {0, 0, 5}, {4, 4, 1}, 0);
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // the global default hits triggers
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, INFINITY, LayerMask{Physics::DefaultRaycastLayers},
+                                  QueryTriggerInteraction::Ignore));
+    Physics::setQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    Physics::setQueriesHitTriggers(true);
+}
+
+TEST_F(RaycastTest, RaysFollowStaticCollidersThatScriptsMove) {
+    GameObject& wall = box("wall", {0, 0, 5}, {4, 4, 1}, 0);
+    steps(1);
+    wall.transform().setPosition({0, 0, 20});
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+}  // namespace
