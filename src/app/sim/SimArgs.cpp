@@ -8,7 +8,7 @@ const char* simUsage() {
     return "usage: gorgeleap-sim --scene NAME [--seconds S] [--dt 0.016667] [--data-dir DIR] [--config FILE]\n"
            "                     [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
            "                     [--realtime] [--autopilot] [--render WxH --screenshot FILE.png --at SECONDS]\n"
-           "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR]\n";
+           "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
 }
 
 namespace {

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/PropsCommand.h"
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "props")
+        return gorge::sim::runPropsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << gorge::sim::simUsage();
         return 0;

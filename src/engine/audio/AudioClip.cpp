@@ -1,0 +1,46 @@
+// Clip loading and the process-wide clip cache.
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/audio/ClipDecoders.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace gorge {
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<short> pcm)
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), pcm_(std::move(pcm)) {}
+
+namespace {
+std::shared_ptr<const AudioClip> loadUncached(const std::string& path) {
+    auto file = Resources::find(path);
+    if (!file) {
+        Log::error("Audio", "the clip '" + path + "' was not found; it plays as silence");
+        return nullptr;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string data = bytes.str();
+    std::string error;
+    std::shared_ptr<AudioClip> clip;
+    if (data.size() >= 4 && data.compare(0, 4, "OggS") == 0) clip = decodeOgg(path, data, error);
+    else clip = decodeWav(path, data, error);
+    if (!clip) Log::error("Audio", "the clip '" + path + "' cannot be played (" + error + "); it plays as silence");
+    return clip;
+}
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const AssetPath& path) {
+    if (path.empty()) return nullptr;
+    // Failures are remembered too, so that a missing clip is reported once and not every Play.
+    static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
+    auto it = cache.find(path.path);
+    if (it == cache.end()) it = cache.emplace(path.path, loadUncached(path.path)).first;
+    return it->second;
+}
+
+}  // namespace gorge

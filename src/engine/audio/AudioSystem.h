@@ -1,0 +1,70 @@
+#pragma once
+// The audio module: owns the sound device and the voices of every AudioSource, and once per frame
+// (the modules' lateUpdate, after every LateUpdate) moves the listener to its object, sends the
+// sources' changed fields to the device and lets a device that does not run in real time catch up.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/Runtime.h"
+#include "platform/audio.h"
+
+namespace gorge {
+
+class AudioSystem final : public EngineModule {
+public:
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    ~AudioSystem() override;
+
+    // With a window: the default output device, or when none opens the silent OpenAL loopback.
+    // Headless: the loopback, so that runs are silent and keep time with the frames. NullAudio
+    // when OpenAL can do neither. Which one it is gets logged once per process.
+    static std::unique_ptr<AudioSystem> create(const RuntimeOptions& options);
+    static AudioSystem* instance();
+
+    const char* moduleName() const override { return "Audio"; }
+    void lateUpdate() override;
+
+    // The object of the camera that renders; the listener on it is the one that hears. The
+    // renderer calls this when its main camera changes. Without it, the first enabled listener.
+    void setRenderingCamera(Ref<GameObject> cameraObject);
+    AudioBackend& backend() { return *backend_; }
+
+    // ----- for AudioSource and AudioListener -----
+    void play(AudioSource& s);
+    void stop(AudioSource& s);
+    void playOneShot(AudioSource& s, const AssetPath& clip, float volumeScale);
+    bool isPlaying(const AudioSource& s) const;
+    void release(const AudioSource& s);
+    void addListener(AudioListener& l);
+    void removeListener(const AudioListener& l);
+
+    // The listener that hears now (null when the scene has none).
+    const AudioListener* hearingListener() const;
+    // The device's view of a source: its main voice first (if it ever played), then the one-shots.
+    std::vector<VoiceState> voices(const AudioSource& s) const;
+
+private:
+    struct OneShot {
+        AudioBackend::Voice voice;
+        float volumeScale;
+    };
+    struct Voices {
+        AudioBackend::Voice main = AudioBackend::kNoVoice;
+        AssetPath mainClip;  // what the main voice was started with
+        std::vector<OneShot> oneShots;
+    };
+    Voices& voicesOf(const AudioSource& s);
+    AudioBackend::Voice newVoice();
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::unordered_map<const AudioSource*, Voices> sources_;
+    std::vector<AudioListener*> listeners_;  // enabled ones, in the order they were enabled
+    Ref<GameObject> renderingCamera_;
+    bool warnedNoVoice_ = false;
+};
+
+}  // namespace gorge

@@ -1,0 +1,52 @@
+#pragma once
+// Audio on OpenAL Soft, on the default output device or on a loopback device that the module
+// renders frame by frame and throws away: silent, but the whole OpenAL path runs and keeps time
+// with the frames, which is what headless runs and tests use.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+typedef struct ALCdevice_struct ALCdevice;
+typedef struct ALCcontext_struct ALCcontext;
+
+namespace gorge {
+
+class OpenAlAudio final : public AudioBackend {
+public:
+    enum class Output { Device, Loopback };
+    // Null, with the reason in `why`, when that output cannot be opened.
+    static std::unique_ptr<OpenAlAudio> open(Output output, std::string& why);
+    ~OpenAlAudio() override;
+
+    std::string describe() const override;
+    Voice createVoice() override;
+    void destroyVoice(Voice v) override;
+    void start(Voice v, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) override;
+    void stop(Voice v) override;
+    void setParams(Voice v, const VoiceParams& p) override;
+    VoiceState state(Voice v) const override;
+    void setListener(Vector3 position, Vector3 forward, Vector3 up, float masterGain) override;
+    void advance(float realSeconds) override;
+
+private:
+    OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output);
+    unsigned buffer(const std::shared_ptr<const AudioClip>& clip);
+    unsigned source(Voice v) const;
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    Output output_;
+    std::vector<unsigned> sources_;  // 0 = free slot
+    struct Buffer {
+        std::shared_ptr<const AudioClip> clip;
+        unsigned id = 0;
+    };
+    std::map<const AudioClip*, Buffer> buffers_;
+    std::vector<short> scratch_;  // loopback output, discarded
+    double pendingFrames_ = 0;
+};
+
+}  // namespace gorge

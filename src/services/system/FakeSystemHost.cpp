@@ -1,0 +1,10 @@
+#include "services/system/FakeSystemHost.h"
+
+namespace gorge {
+
+bool FakeSystemHost::openUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+}  // namespace gorge

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "app/sim/SimArgs.h"
+#include "app/sim/SimInput.h"
+
+using namespace gorge::sim;
+
+TEST(SimInput, ParsesEveryEventKindAndSortsByTime) {
+    std::string error;
+    auto events = parseSimInput(
+        "# warm-up\n"
+        "2.0 key up W\n"
+        "1.5 key down W   # throttle\n"
+        "\n"
+        "3.0 pointer down 640 360\n"
+        "3.05 pointer move 700 360 2\n"
+        "4.0 set gameScenario/controlHub.Vertical 1.0\n",
+        error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 5u);
+    EXPECT_EQ((*events)[0].kind, SimEvent::Kind::KeyDown);
+    EXPECT_EQ((*events)[0].key, "W");
+    EXPECT_EQ((*events)[1].kind, SimEvent::Kind::KeyUp);
+    EXPECT_EQ((*events)[3].kind, SimEvent::Kind::PointerMove);
+    EXPECT_EQ((*events)[3].pointerId, 2);
+    EXPECT_FLOAT_EQ((*events)[3].x, 700);
+    EXPECT_EQ((*events)[4].key, "gameScenario/controlHub.Vertical");
+    EXPECT_EQ((*events)[4].value, "1.0");
+}
+
+TEST(SimInput, BadLinesNameTheirLine) {
+    const char* bad[] = {"key down W", "1 jump", "1 key sideways W", "1 pointer down 3", "1 set a/B.c"};
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(parseSimInput(std::string("0 key down W\n") + text + "\n", error)) << text;
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+    }
+}
+
+TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "--scene is required"},
+        {{"--scene", "x", "--seconds", "abc"}, "--seconds"},
+        {{"--scene", "x", "--dt", "0"}, "--dt"},
+        {{"--scene", "x", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "x", "--render", "big"}, "--render"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseSimArgs(c.args, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string error;
+    auto o = parseSimArgs({"--scene", "tests/empty_stage", "--seconds", "2", "--watch", "a/B.c", "--watch", "d/E.f"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->watches.size(), 2u);
+    EXPECT_DOUBLE_EQ(o->seconds, 2);
+}
