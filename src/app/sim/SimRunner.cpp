@@ -1,6 +1,8 @@
 #include "app/sim/SimRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/InputInjection.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "platform/log.h"
 
 namespace gorge::sim {
@@ -72,6 +75,7 @@ int runSim(const SimOptions& o) {
     ropts.width = o.renderWidth > 0 ? o.renderWidth : 1280;
     ropts.height = o.renderHeight > 0 ? o.renderHeight : 720;
     ropts.realtime = o.realtime;
+    ropts.hiddenWindow = true;
     ropts.dataDir = o.dataDir;
     ropts.configFile = o.configFile;
 
@@ -81,6 +85,13 @@ int runSim(const SimOptions& o) {
     {
         Engine engine;
         installModules(engine, ropts);
+        render::Renderer* renderer = render::Renderer::instance();
+        if (!ropts.headless && !renderer) {
+            Log::removeListener(listener);
+            std::cerr << "gorgeleap-sim: cannot render: " << render::Renderer::startupError()
+                      << "\n(rendering needs a display: run it under scripts/with-display.sh or xvfb-run)\n";
+            return 3;
+        }
         if (!engine.loadSceneNow(o.scene)) {
             Log::removeListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
@@ -91,12 +102,25 @@ int runSim(const SimOptions& o) {
         double simulated = 0;
         // Count frames rather than summing dt, so that the run length does not drift.
         long totalFrames = static_cast<long>(o.seconds / o.dt + 0.5);
+        bool wantShot = renderer && !o.screenshot.empty();
+        // A screenshot later than the run keeps the run going until it is taken.
+        if (wantShot) totalFrames = std::max(totalFrames, static_cast<long>(std::ceil(o.screenshotAt / o.dt - 1e-9)));
+        bool shotTaken = false;
         while (frames < totalFrames && !engine.quitRequested()) {
             while (next < events.size() && events[next].time <= simulated + 1e-9) deliver(events[next++]);
             engine.frame(static_cast<float>(o.dt));
             ++frames;
             simulated = frames * o.dt;
+            if (wantShot && !shotTaken && simulated + 1e-9 >= o.screenshotAt) {
+                shotTaken = true;
+                if (!renderer->writeScreenshot(o.screenshot)) status = 1;
+            }
             if (o.realtime) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(simulated));
+        }
+        if (wantShot && !shotTaken) {
+            // A run that ends at once (no frames, or a quit) still shows its first frame.
+            if (frames == 0) engine.frame(static_cast<float>(o.dt));
+            if (!renderer->writeScreenshot(o.screenshot)) status = 1;
         }
         auto wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -119,6 +143,12 @@ int runSim(const SimOptions& o) {
         report["errors"] = {{"count", errorLines.size()}, {"lines", errorLines}};
         report["watched"] = watched;
         report["activeScene"] = engine.activeSceneName();
+        if (renderer) {
+            report["render"] = {{"renderer", renderer->rendererName()},
+                                {"drawCalls", renderer->stats().drawCalls},
+                                {"culled", renderer->stats().culledItems}};
+            if (!o.screenshot.empty()) report["screenshot"] = o.screenshot;
+        }
     }
     Log::removeListener(listener);
 

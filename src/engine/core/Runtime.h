@@ -15,6 +15,7 @@ struct RuntimeOptions {
     int width = 1280;           // window or offscreen size in pixels
     int height = 720;
     bool fullscreen = false;
+    bool hiddenWindow = false;  // render without showing a window (screenshots from the sim)
     bool realtime = false;      // frames paced to the wall clock
     std::string dataDir;        // persistent data folder; empty = the platform default
     std::string configFile;     // deployment settings; empty = assets/config/deployment.json

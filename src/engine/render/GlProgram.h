@@ -1,0 +1,36 @@
+#pragma once
+// A linked GL program built from one GLSL source per stage with a version prelude, so the same
+// text compiles as GL 3.3 core ("#version 330 core") and as GLES 3 ("#version 300 es").
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/math.h"
+
+namespace gorge::render {
+
+std::string shaderPrelude(bool gles);
+
+class GlProgram {
+public:
+    // False with the driver's log in `error` when a stage does not compile or link.
+    bool build(const std::string& name, const std::string& vertex, const std::string& fragment, bool gles,
+               std::string& error);
+    ~GlProgram();
+    void use() const { glUseProgram(id_); }
+    GLint uniform(const char* name);
+    void set(const char* name, const Matrix4x4& m) { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, m.m); }
+    void set(const char* name, Vector3 v) { glUniform3f(uniform(name), v.x, v.y, v.z); }
+    void set(const char* name, Color c) { glUniform4f(uniform(name), c.r, c.g, c.b, c.a); }
+    void set(const char* name, Vector2 v) { glUniform2f(uniform(name), v.x, v.y); }
+    void set(const char* name, float f) { glUniform1f(uniform(name), f); }
+    void set(const char* name, int i) { glUniform1i(uniform(name), i); }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> uniforms_;
+};
+
+}  // namespace gorge::render

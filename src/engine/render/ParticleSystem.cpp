@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/particles.h"
+#include "platform/reflect.h"
+#include "platform/time.h"
+
+namespace gorge {
+
+float ParticleSystem::nextRandom() {
+    // xorshift32: cheap, and repeatable for a given seed.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+void ParticleSystem::Awake() {
+    rng_ = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : static_cast<uint32_t>(instanceId() * 2654435761u + 1);
+    if (rng_ == 0) rng_ = 1;
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    emitting_ = true;
+    playTime_ = 0;
+    emitAccumulator_ = 0;
+    if (burstCount > 0) Emit(burstCount);
+}
+
+void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    Vector3 origin = transform().position();
+    Quaternion rot = transform().rotation();
+    float spread = std::clamp(spreadAngle, 0.0f, 180.0f) * kDeg2Rad;
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) {
+        // A direction inside the cone around forward, spread evenly over its solid angle.
+        float cosT = 1 - nextRandom() * (1 - std::cos(spread));
+        float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
+        float phi = nextRandom() * 2 * kPi;
+        Vector3 dir{sinT * std::cos(phi), sinT * std::sin(phi), cosT};
+        Particle p;
+        p.position = origin;
+        p.velocity = rot * dir * (startSpeed * (0.75f + 0.5f * nextRandom()));
+        p.lifetime = std::max(0.01f, startLifetime * (0.8f + 0.4f * nextRandom()));
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Update() { simulate(Time::deltaTime()); }
+
+void ParticleSystem::simulate(float dt) {
+    if (dt <= 0) return;
+    Vector3 g{0, -9.81f * gravityModifier, 0};
+    for (Particle& p : particles_) {
+        p.velocity += g * dt;
+        p.position += p.velocity * dt;
+        p.age += dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+    if (!emitting_) return;
+    playTime_ += dt;
+    if (!loop && playTime_ >= duration) {
+        emitting_ = false;
+        return;
+    }
+    emitAccumulator_ += std::max(0.0f, rateOverTime) * dt;
+    int n = static_cast<int>(emitAccumulator_);
+    emitAccumulator_ -= static_cast<float>(n);
+    Emit(n);
+}
+
+float ParticleSystem::sizeOf(const Particle& p) const {
+    float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return startSize + (endSize - startSize) * t;
+}
+
+Color ParticleSystem::colorOf(const Particle& p) const {
+    return Color::Lerp(startColor, endColor, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
+}
+
+GORGE_COMPONENT(ParticleSystem) {
+    t.field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.field("loop", &ParticleSystem::loop);
+    t.field("duration", &ParticleSystem::duration);
+    t.field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.field("burstCount", &ParticleSystem::burstCount);
+    t.field("startLifetime", &ParticleSystem::startLifetime);
+    t.field("startSpeed", &ParticleSystem::startSpeed);
+    t.field("spreadAngle", &ParticleSystem::spreadAngle);
+    t.field("startSize", &ParticleSystem::startSize);
+    t.field("endSize", &ParticleSystem::endSize);
+    t.field("startColor", &ParticleSystem::startColor);
+    t.field("endColor", &ParticleSystem::endColor);
+    t.field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.field("maxParticles", &ParticleSystem::maxParticles);
+    t.field("additive", &ParticleSystem::additive);
+    t.field("randomSeed", &ParticleSystem::randomSeed);
+    t.method("Play", &ParticleSystem::Play);
+    t.method("Stop", &ParticleSystem::Stop);
+    t.method("Emit", &ParticleSystem::Emit);
+}
+
+}  // namespace gorge

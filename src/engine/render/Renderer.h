@@ -1,0 +1,34 @@
+#pragma once
+// What apps, tools and tests may ask of the renderer, without seeing GL or SDL. The module
+// itself is GlRenderer (GlRenderer.h, private to this library).
+
+#include <string>
+#include <vector>
+
+namespace gorge::render {
+
+struct RenderStats {
+    int drawCalls = 0;     // in the last frame, shadow pass and UI included
+    int drawnItems = 0;    // meshes drawn by cameras
+    int culledItems = 0;   // meshes skipped by frustum culling
+    int cameras = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // The renderer of the running engine, or null (headless, or no window / GL 3.3).
+    static Renderer* instance();
+    // Why the last attempt to open the renderer failed ("" if it did not).
+    static const std::string& startupError();
+
+    // Writes the last finished frame as a PNG; false, with one logged error, when it cannot.
+    virtual bool writeScreenshot(const std::string& path) = 0;
+    // RGBA pixels of the last finished frame, top row first.
+    virtual std::vector<unsigned char> readPixels(int& width, int& height) = 0;
+    virtual const RenderStats& stats() const = 0;
+    // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    virtual std::string rendererName() const = 0;
+};
+
+}  // namespace gorge::render

@@ -1,0 +1,94 @@
+#include "engine/render/TextureCache.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/Font.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace gorge::render {
+
+TextureCache::~TextureCache() {
+    for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
+}
+
+GLuint TextureCache::upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return id;
+}
+
+GLuint TextureCache::get(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    GLuint id = 0;
+    if (path.empty()) {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        id = upload(1, 1, white, false, true);
+    } else if (path == "@spot") {
+        const int n = 64;
+        std::vector<unsigned char> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                unsigned char* p = &px[(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<unsigned char>(255 * std::pow(a, 0.7f));
+            }
+        id = upload(n, n, px.data(), true, false);
+    } else if (path == "@font") {
+        const ui::Font& font = ui::Font::instance();
+        std::vector<unsigned char> px(static_cast<size_t>(font.atlasWidth()) * font.atlasHeight() * 4, 0);
+        const auto& cov = font.atlas();
+        for (size_t i = 0; i < cov.size(); ++i) px[i * 4] = cov[i];
+        id = upload(font.atlasWidth(), font.atlasHeight(), px.data(), false, false);
+    } else {
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = nullptr;
+        if (path != "@placeholder")
+            if (auto file = Resources::find(path)) {
+                // Bottom row first, so that mesh uv (0, 0) is the picture's lower left corner.
+                stbi_set_flip_vertically_on_load(1);
+                data = stbi_load(file->c_str(), &w, &h, &n, 4);
+                stbi_set_flip_vertically_on_load(0);
+            }
+        if (data) {
+            id = upload(w, h, data, true, false);
+            stbi_image_free(data);
+        } else {
+            if (path != "@placeholder") {
+                Log::error("Render", "missing texture '" + path + "'; showing a placeholder");
+                ++missing_;
+            }
+            const int n2 = 8;
+            std::vector<unsigned char> px(n2 * n2 * 4);
+            for (int i = 0; i < n2 * n2; ++i) {
+                bool on = ((i % n2) + (i / n2)) % 2 == 0;
+                unsigned char* p = &px[i * 4];
+                p[0] = on ? 255 : 30;
+                p[1] = on ? 0 : 30;
+                p[2] = on ? 255 : 30;
+                p[3] = 255;
+            }
+            id = upload(n2, n2, px.data(), false, true);
+        }
+    }
+    textures_[path] = id;
+    return id;
+}
+
+}  // namespace gorge::render

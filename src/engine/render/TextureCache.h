@@ -1,0 +1,25 @@
+#pragma once
+// GL textures by asset path, loaded once with stb_image. A texture that is missing or unreadable
+// is logged once and replaced by a magenta checkerboard, so it is obvious on screen and nothing
+// crashes. Built-in names: "" (white), "@spot" (soft round spot), "@placeholder", "@font".
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace gorge::render {
+
+class TextureCache {
+public:
+    ~TextureCache();
+    GLuint get(const std::string& path);
+    int missingCount() const { return missing_; }
+
+private:
+    GLuint upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest);
+    std::unordered_map<std::string, GLuint> textures_;
+    int missing_ = 0;
+};
+
+}  // namespace gorge::render

@@ -1,0 +1,27 @@
+#include <cmath>
+
+#include "platform/reflect.h"
+#include "platform/ui.h"
+
+namespace gorge {
+
+float Canvas::scaleFactor() const {
+    float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);
+    float logW = std::log2(static_cast<float>(Screen::width()) / rw);
+    float logH = std::log2(static_cast<float>(Screen::height()) / rh);
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::pow(2.0f, logW + (logH - logW) * m);
+}
+
+Rect Canvas::canvasRect() const {
+    float s = scaleFactor();
+    return {0, 0, static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+GORGE_COMPONENT(Canvas) {
+    t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace gorge

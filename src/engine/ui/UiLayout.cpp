@@ -1,0 +1,72 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gorge::ui {
+
+namespace {
+Rect screenPixels() { return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+Rect parentRectOf(const GameObject& go) {
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
+        const GameObject& p = t->gameObject();
+        if (auto c = p.getComponent<Canvas>()) return c->canvasRect();
+        if (auto rt = p.getComponent<RectTransform>()) return rt->rect();
+    }
+    return screenPixels();
+}
+
+void visitTree(const GameObject& go, const std::function<void(Graphic&)>& visit) {
+    if (!go.activeSelf()) return;
+    for (auto& g : go.getComponents<Graphic>())
+        if (g->enabled()) visit(*g);
+    for (Transform* child : go.transform().children()) visitTree(child->gameObject(), visit);
+}
+}  // namespace
+
+Rect canvasRectOf(const GameObject& go) {
+    if (auto c = go.getComponent<Canvas>()) return c->canvasRect();
+    auto rt = go.getComponent<RectTransform>();
+    if (!rt) return parentRectOf(go);
+    Rect parent = parentRectOf(go);
+    float ax0 = parent.x + parent.width * rt->anchorMin.x, ay0 = parent.y + parent.height * rt->anchorMin.y;
+    float ax1 = parent.x + parent.width * rt->anchorMax.x, ay1 = parent.y + parent.height * rt->anchorMax.y;
+    float w = ax1 - ax0 + rt->sizeDelta.x, h = ay1 - ay0 + rt->sizeDelta.y;
+    float px = ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y;
+    return {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
+}
+
+float scaleOf(const GameObject& go) {
+    auto c = go.getComponentInParent<Canvas>();
+    return c ? c->scaleFactor() : 1.0f;
+}
+
+Rect toScreen(const Rect& r, float s) {
+    return {r.x * s, static_cast<float>(Screen::height()) - (r.y + r.height) * s, r.width * s, r.height * s};
+}
+
+Rect screenRectOf(const GameObject& go) {
+    if (!go.getComponentInParent<Canvas>()) {
+        // Outside any canvas the rectangle is already in pixels, y up.
+        Rect r = canvasRectOf(go);
+        return toScreen(r, 1.0f);
+    }
+    return toScreen(canvasRectOf(go), scaleOf(go));
+}
+
+void forEachGraphic(const std::function<void(Graphic&)>& visit) {
+    std::vector<Ref<Canvas>> canvases = GameObject::FindObjectsOfType<Canvas>();
+    // A canvas nested in another is drawn as part of its parent's tree.
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](const Ref<Canvas>& c) {
+                       const Transform* p = c->transform().parent();
+                       return !c->enabled() || (p && p->gameObject().getComponentInParent<Canvas>());
+                   }),
+                   canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto& c : canvases) visitTree(c->gameObject(), visit);
+}
+
+}  // namespace gorge::ui
