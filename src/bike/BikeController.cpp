@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bike/MeshPaint.h"
+#include "platform/gui.h"
+
 // Index
 //   [SECTION] Registration and start-up
 //   [SECTION] Physics step
@@ -353,10 +356,9 @@ void BikeController::dust() {
 }
 
 void BikeController::setDust(bool on) {
-    // The emitter object must exist even while the particle module is absent: a missing one is
-    // a broken prefab and stops the step like any other missing node.
-    backdust.get();
-    dustEmitting_ = on;
+    ParticleSystem& emitter = *backdust;
+    if (on && !emitter.isEmitting()) emitter.Play();
+    if (!on && emitter.isEmitting()) emitter.Stop();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -426,14 +428,15 @@ void BikeController::ApplyLocalPositionToVisuals(WheelCollider& wheel) {
 }
 
 void BikeController::paintWheelsBlack() {
-    // The wheel meshes are drawn black. Until meshes carry a material the nodes only need to exist.
-    meshFrontWheel.get();
-    meshRearWheel.get();
+    SetMeshColor(*meshFrontWheel, Color::black());
+    SetMeshColor(*meshRearWheel, Color::black());
 }
 
 void BikeController::OnGUI() {
-    // The speed readout; drawn once the immediate-mode GUI is part of the platform.
-    speedLabelText_ = SpeedLabel(bikeSpeed);
+    GUIStyle style;
+    style.fontSize = 22;
+    style.textColor = Color::black();
+    GUI::Label(Rect{10, 10, 160, 80}, SpeedLabel(bikeSpeed), style);
 }
 
 std::string BikeController::SpeedLabel(float kmh) {

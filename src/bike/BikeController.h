@@ -12,6 +12,7 @@
 
 #include "bike/controlHub.h"
 #include "platform/engine.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 
 namespace gorge {
@@ -26,7 +27,7 @@ public:
     Ref<GameObject> meshFrontWheel;      // first child of the front wheel collider
     Ref<GameObject> meshRearWheel;       // first child of the rear wheel collider
     bool isFrontWheelInAir = true;
-    Ref<GameObject> backdust;            // rear-wheel dust emitter
+    Ref<ParticleSystem> backdust;        // rear-wheel dust
     LayerMask terrain_layermask;         // what counts as ground for the dust
     float stiffPowerGain = 0;            // rear-brake slide amount, 0..0.9
     float tmpMassShift = 0;              // fore-and-aft lean offset of the centre of mass
@@ -74,8 +75,6 @@ public:
     void RearSuspensionRestoration();
     void FrontSuspensionRestoration(int sprWeakness);
 
-    // Whether the rear-wheel dust is emitting, as last switched by the physics step.
-    bool dustEmitting() const { return dustEmitting_; }
     // The speed label's text: whole km/h, halves rounded away from zero ("38 km/h" for 37.5).
     static std::string SpeedLabel(float kmh);
 
@@ -103,8 +102,6 @@ private:
     void dust();
     void setDust(bool on);
 
-    bool dustEmitting_ = false;
-    std::string speedLabelText_;  // what the GUI pass shows
 };
 
 }  // namespace gorge

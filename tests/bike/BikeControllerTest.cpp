@@ -412,7 +412,7 @@ TEST_P(Dust, ShowsAboveFiveKmhOverGround) {
     if (GetParam().inAir) liftIntoAir();
     setSpeed(GetParam().kmh);
     step();
-    EXPECT_EQ(bike().dustEmitting(), GetParam().on);
+    EXPECT_EQ(bike().backdust->isEmitting(), GetParam().on);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bike, Dust,
