@@ -1,0 +1,9 @@
+#include "bike/MeshPaint.h"
+
+#include "platform/render.h"
+
+namespace gorge {
+
+void SetMeshColor(const GameObject& meshObject, Color color) { meshObject.getComponent<MeshRenderer>()->color = color; }
+
+}  // namespace gorge

@@ -1,0 +1,436 @@
+// Rules of the bike controller, each checked on the real prefab after one or a few physics steps.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bike/BikeWorld.h"
+
+namespace gorge::test {
+namespace {
+
+constexpr float kTol = 1e-4f;
+
+void expectNear(Vector3 actual, Vector3 expected, float tol = kTol) {
+    EXPECT_NEAR(actual.x, expected.x, tol);
+    EXPECT_NEAR(actual.y, expected.y, tol);
+    EXPECT_NEAR(actual.z, expected.z, tol);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Throttle and the power-mode threshold
+
+struct ThrottleCase {
+    float vertical;
+    float torqueFactor;  // of EngineTorque
+    bool powerMode;
+};
+
+class Throttle : public BikeWorld, public ::testing::WithParamInterface<ThrottleCase> {};
+
+TEST_P(Throttle, PowerModeNeedsMoreThanNinetyPercent) {
+    const ThrottleCase c = GetParam();
+    setSpeed(0);
+    hub().Vertical = c.vertical;
+    step();
+    const float bd = bike().baseDistance;
+    EXPECT_FLOAT_EQ(rear().motorTorque, c.torqueFactor * bike().EngineTorque);
+    if (c.powerMode) {
+        EXPECT_FLOAT_EQ(body().angularDrag, 20);
+        expectNear(body().centerOfMass(), {0, bd / 2.8f - 1, bd / 1.4f - 2});
+    } else {
+        EXPECT_LT(body().angularDrag, 8);
+        expectNear(body().centerOfMass(), {0, bike().normalCoM, 0});
+    }
+    EXPECT_FALSE(hub().reverse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, Throttle,
+                         ::testing::Values(ThrottleCase{0.9f, 0.9f, false}, ThrottleCase{0.91f, 1.2f, true},
+                                           ThrottleCase{1.0f, 1.2f, true}));
+
+// ---------------------------------------------------------------------------------------------
+// Steering limit by speed
+
+struct SteerCase {
+    float kmh;
+    float angle;
+};
+
+class Steering : public BikeWorld, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(Steering, NarrowsWithSpeed) {
+    setSpeed(GetParam().kmh);
+    hub().Horizontal = 1;
+    step();
+    EXPECT_NEAR(front().steerAngle, GetParam().angle, 1e-3f);
+    Quaternion expected = front().transform().rotation() * Quaternion::AngleAxis(front().steerAngle, Vector3::up());
+    EXPECT_LT(Quaternion::Angle(bike().steeringWheel->rotation(), expected), 0.5f);
+
+    hub().Horizontal = 0;
+    step();
+    EXPECT_EQ(front().steerAngle, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, Steering,
+                         ::testing::Values(SteerCase{0, 20}, SteerCase{50, 10.5f}, SteerCase{100, 1}, SteerCase{150, 1}));
+
+// ---------------------------------------------------------------------------------------------
+// Where the centre of mass goes: power mode, front braking, ESP and the standing test
+
+struct BalanceCase {
+    std::string name;
+    float vertical;
+    float kmh;
+    bool esp;
+    bool rearBrake;
+    float dy;  // expected applied centre of mass, relative to the riding height
+    float dz;
+};
+
+class Balance : public BikeWorld, public ::testing::WithParamInterface<BalanceCase> {};
+
+TEST_P(Balance, MovesTheCentreOfMassUnlessEspIsOn) {
+    const BalanceCase c = GetParam();
+    setSpeed(c.kmh);
+    hub().Vertical = c.vertical;
+    hub().ESPMode = c.esp;
+    hub().rearBrakeOn = c.rearBrake;
+    step();
+    const float brakeRise = bike().frontBrakePower / 200000;
+    float dy = c.dy, dz = c.dz;
+    if (dy == 1) dy = brakeRise;                      // marks the front brake increment
+    if (dy == 2) dy = brakeRise - 0.0025f;            // ... with the rear brake held
+    expectNear(body().centerOfMass(), {0, bike().normalCoM + dy, dz});
+    expectNear(bike().CoM->localPosition(), {0, bike().normalCoM + dy, 0});  // lean released
+    if (c.vertical < 0) {
+        EXPECT_FLOAT_EQ(front().brakeTorque, -c.vertical * bike().frontBrakePower);
+    }
+    EXPECT_EQ(bike().ESP, c.esp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bike, Balance,
+    ::testing::Values(BalanceCase{"EspPowerMode", 1, 0, true, false, 0, 0},
+                      BalanceCase{"EspFrontBrake", -1, 20, true, false, 0, 0},
+                      BalanceCase{"FrontBrakeMoving", -1, 20, false, false, 1, 0.05f},
+                      BalanceCase{"FrontAndRearBrake", -1, 20, false, true, 2, 0.05f},
+                      BalanceCase{"BrakeAt1_1", -1, 1.1f, false, false, 1, 0.05f},
+                      BalanceCase{"BrakeAt1_0IsStanding", -1, 1.0f, false, false, 0, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(BikeWorld, FrontBrakingRaisesTheMarkerStepByStepUpToItsCeiling) {
+    hub().Vertical = -1;
+    float previous = bike().normalCoM;
+    for (int i = 0; i < 80; ++i) {
+        setSpeed(30);
+        step();
+        float y = body().centerOfMass().y;
+        EXPECT_LE(y, -0.1f + kTol);
+        EXPECT_GE(y, previous - kTol);
+        previous = y;
+    }
+    EXPECT_NEAR(previous, -0.1f, kTol);
+    EXPECT_NEAR(body().centerOfMass().z, 0.05f, kTol);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Front wheel in the air
+
+TEST_F(BikeWorld, FrontBrakeWithTheFrontWheelInTheAirBrakesNothing) {
+    liftIntoAir();
+    hub().Vertical = 1;
+    step();
+    hub().Vertical = -1;
+    liftIntoAir();
+    step();
+    EXPECT_TRUE(bike().isFrontWheelInAir);
+    EXPECT_EQ(front().brakeTorque, 0);
+    EXPECT_EQ(front().motorTorque, 0);
+    EXPECT_EQ(rear().brakeTorque, 0);
+    EXPECT_EQ(rear().motorTorque, 0);
+    expectNear(body().centerOfMass(), {0, bike().normalCoM, 0});
+
+    // A wheel whose ray misses hangs at full travel below its centre.
+    Transform& node = front().transform();
+    Vector3 hung = node.TransformPoint(front().center) - node.up() * front().suspensionDistance;
+    expectNear(bike().meshFrontWheel->transform().position(), hung, 1e-3f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rear brake: the sideways grip ramp
+
+TEST_F(BikeWorld, HeldRearBrakeLetsTheRearSlideMoreEachStepAndReleasesFaster) {
+    hub().rearBrakeOn = true;
+    for (int i = 1; i <= 40; ++i) {
+        setSpeed(0);
+        step();
+        float expected = std::min(0.025f * i, 0.9f);
+        ASSERT_NEAR(bike().stiffPowerGain, expected, 1e-4f) << "step " << i;
+    }
+    EXPECT_NEAR(rear().sidewaysFriction.stiffness, 0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(rear().brakeTorque, 0.5f * bike().frontBrakePower);
+
+    hub().rearBrakeOn = false;
+    for (int i = 1; i <= 20; ++i) {
+        setSpeed(0);
+        step();
+        float expected = std::max(0.9f - 0.05f * i, 0.0f);
+        ASSERT_NEAR(bike().stiffPowerGain, expected, 1e-4f) << "released step " << i;
+        ASSERT_NEAR(rear().sidewaysFriction.stiffness, 1 - expected, 1e-4f);
+        ASSERT_NEAR(front().sidewaysFriction.stiffness, 1 - expected, 1e-4f);
+    }
+    EXPECT_EQ(rear().brakeTorque, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reverse, and the feedback
+
+TEST_F(BikeWorld, ReverseDrivesBackwardsWithTheFrontBrakeOffAndReportsNoMotor) {
+    hub().reverse = true;
+    hub().Vertical = -0.2f;
+    setSpeed(0);
+    step();
+    EXPECT_FLOAT_EQ(rear().motorTorque, -0.2f * bike().EngineTorque);
+    EXPECT_EQ(front().brakeTorque, 0);
+    EXPECT_EQ(hub().refBikeMotorSpeed, 0);
+    EXPECT_TRUE(hub().reverse);
+
+    hub().Vertical = 0.5f;
+    step();
+    EXPECT_FALSE(hub().reverse);
+    EXPECT_FLOAT_EQ(hub().refBikeMotorSpeed, 0.5f * bike().EngineTorque);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine revolutions and gears
+
+TEST_F(BikeWorld, AboveTheRedlineTheEngineReadsMaxRpmAndShiftsUpAtOnce) {
+    liftIntoAir();
+    hub().Vertical = 0.5f;
+    // A driven wheel in the air spins up freely.
+    for (int i = 0; i < 200 && rear().rpm() * bike().GearRatio[0] <= bike().EngineRedline; ++i) {
+        liftIntoAir();
+        step();
+    }
+    const float rpm = rear().rpm();
+    ASSERT_GT(rpm * bike().GearRatio[0], bike().EngineRedline);
+
+    bike().CurrentGear = 0;
+    liftIntoAir();
+    step();
+    EXPECT_EQ(bike().EngineRPM, bike().MaxEngineRPM);
+    int expected = 0;
+    for (int i = 0; i < static_cast<int>(bike().GearRatio.size()); ++i)
+        if (rpm * bike().GearRatio[i] < bike().MaxEngineRPM) {
+            expected = i;
+            break;
+        }
+    EXPECT_EQ(bike().CurrentGear, expected);
+}
+
+TEST_F(BikeWorld, ShiftGearsPicksTheLowestGearUnderTheLimitAndTheHighestAboveTheFloor) {
+    BikeController& b = bike();
+    b.GearRatio = {40, 20, 10};
+    b.MaxEngineRPM = 8000;
+    b.MinEngineRPM = 2000;
+    // The wheel stands still, so every gear gives 0 rpm.
+    b.CurrentGear = 2;
+    b.EngineRPM = 9000;
+    b.ShiftGears();
+    EXPECT_EQ(b.CurrentGear, 0);  // upshift scan from first gear: 0 < 8000 already
+    b.CurrentGear = 1;
+    b.EngineRPM = 1000;
+    b.ShiftGears();
+    EXPECT_EQ(b.CurrentGear, 1);  // no gear lifts 0 rpm above the floor: the gear stays
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restart
+
+struct RestartCase {
+    bool full;
+};
+
+class Restart : public BikeWorld, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(Restart, StandsTheBikeUpAtItsPlaceOrAtTheStart) {
+    const Vector3 where{5, 1.5f, 3};
+    bikeTransform().setPositionAndRotation(where, Quaternion::Euler(20, 35, 80));
+    body().setVelocity({3, 0, 4});
+    body().setAngularVelocity({1, 2, 3});
+    hub().Vertical = 0.8f;
+    step();
+    ASSERT_TRUE(bike().crashed);
+
+    hub().restartBike = true;
+    hub().fullRestartBike = GetParam().full;
+    step();
+    EXPECT_FALSE(bike().crashed);
+    EXPECT_EQ(hub().refBikeMotorSpeed, 0);
+    EXPECT_EQ(rear().motorTorque, 0);
+    expectNear(body().centerOfMass(), {0, bike().normalCoM, 0});
+    // After the step gravity has had one step on a motionless body: a few millimetres.
+    Vector3 expectedPos = GetParam().full ? Vector3{0, 1.1f, -11} : where + Vector3{0, 0.1f, 0};
+    expectNear(body().position(), expectedPos, 0.01f);
+    Vector3 e = body().rotation().eulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(e.x, 0), 0, 0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(e.z, 0), 0, 0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(e.y, GetParam().full ? 0 : 35), 0, 0.5f);
+    EXPECT_LT(body().angularVelocity().magnitude(), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, Restart, ::testing::Values(RestartCase{false}, RestartCase{true}));
+
+TEST_F(BikeWorld, FullRestartAloneChangesNothing) {
+    Vector3 before = body().position();
+    hub().fullRestartBike = true;
+    step();
+    EXPECT_LT((body().position() - before).magnitude(), 0.01f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash windows are inclusive at both ends
+
+struct CrashCase {
+    std::string name;
+    Vector3 euler;  // pose to test (pitch, yaw, roll)
+    int axis;       // 0 = pitch window, 2 = roll window
+    int edge;       // which bound the read-back angle is put on: 0 = low, 1 = high
+    float nudge;    // move that bound by this much past the angle (0 = exactly on it)
+    bool crashes;
+};
+
+class CrashWindow : public BikeWorld, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(CrashWindow, IncludesBothEnds) {
+    const CrashCase c = GetParam();
+    liftIntoAir();
+    bikeTransform().setRotation(Quaternion::Euler(c.euler));
+    // Put the bound exactly on the angle as the bike reads it back.
+    const float angle = bikeTransform().localEulerAngles()[c.axis];
+    BikeController& b = bike();
+    b.crashAngle01 = 150, b.crashAngle02 = 210;  // windows no other angle of the pose reaches
+    b.crashAngle03 = 100, b.crashAngle04 = 100;
+    float& low = c.axis == 2 ? b.crashAngle01 : b.crashAngle03;
+    float& high = c.axis == 2 ? b.crashAngle02 : b.crashAngle04;
+    if (c.edge == 0) {
+        low = angle + c.nudge;
+        high = angle + 30;
+    } else {
+        low = angle - 30;
+        high = angle - c.nudge;
+    }
+    hub().Vertical = 1;
+    step();
+    EXPECT_EQ(b.crashed, c.crashes);
+    if (c.crashes) {
+        EXPECT_FLOAT_EQ(body().drag, 0.1f);
+        EXPECT_FLOAT_EQ(body().angularDrag, 0.01f);
+        expectNear(body().centerOfMass(), {0, b.CoMWhenCrahsed, 0});
+        EXPECT_EQ(rear().motorTorque, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bike, CrashWindow,
+    ::testing::Values(CrashCase{"RollOnLowBound", {0, 0, 70}, 2, 0, 0, true},
+                      CrashCase{"RollJustBelowLowBound", {0, 0, 70}, 2, 0, 0.01f, false},
+                      CrashCase{"RollOnHighBound", {0, 0, 290}, 2, 1, 0, true},
+                      CrashCase{"RollJustAboveHighBound", {0, 0, 290}, 2, 1, 0.01f, false},
+                      CrashCase{"PitchOnLowBound", {75, 0, 0}, 0, 0, 0, true},
+                      CrashCase{"PitchOnHighBound", {285, 0, 0}, 0, 1, 0, true},
+                      CrashCase{"PitchJustAboveHighBound", {285, 0, 0}, 0, 1, 0.01f, false}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Suspension restoration
+
+TEST_F(BikeWorld, AReleasedFrontBrakeLeavesTheForkSoftAndStiffensItBy500AStep) {
+    front().suspensionSpring.spring = 1200;
+    bike().normalFrontSuspSpring = 1200;
+    hub().Vertical = -1;
+    setSpeed(0);
+    step(3);
+    EXPECT_TRUE(bike().forgeBlocked);
+    EXPECT_EQ(front().suspensionSpring.spring, 1200);  // braking leaves the spring alone
+
+    hub().Vertical = 0;
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        step();
+        seen.push_back(front().suspensionSpring.spring);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{500, 1000, 1500, 1500, 1500}));
+    EXPECT_FALSE(bike().forgeBlocked);
+}
+
+TEST_F(BikeWorld, AStiffenedRearSpringRelaxesToItsConfiguredStrengthIn40Steps) {
+    const float normal = static_cast<float>(bike().normalRearSuspSpring);
+    rear().suspensionSpring.spring = normal + 20000;
+    step(39);
+    EXPECT_EQ(rear().suspensionSpring.spring, normal + 500);
+    step();
+    EXPECT_EQ(rear().suspensionSpring.spring, normal);
+    step();
+    EXPECT_EQ(rear().suspensionSpring.spring, normal);
+}
+
+TEST_F(BikeWorld, PowerModeWithTheNoseUpStiffensTheRearSpringUpToACeiling) {
+    const float normal = static_cast<float>(bike().normalRearSuspSpring);
+    struct Row {
+        float pitch;
+        float expected;
+    };
+    for (Row r : {Row{350, normal + 10 * 500}, Row{300, normal + 20000}}) {
+        SCOPED_TRACE(r.pitch);
+        rear().suspensionSpring.spring = normal;
+        liftIntoAir();
+        bikeTransform().setRotation(Quaternion::Euler(r.pitch, 0, 0));
+        const float read = bikeTransform().localEulerAngles().x;
+        hub().Vertical = 1;
+        step();
+        EXPECT_NEAR(rear().suspensionSpring.spring, std::min((360 - read) * 500 + normal, normal + 20000), 1);
+        EXPECT_NEAR(rear().suspensionSpring.spring, r.expected, 10);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dust
+
+struct DustCase {
+    float kmh;
+    bool inAir;
+    bool on;
+};
+
+class Dust : public BikeWorld, public ::testing::WithParamInterface<DustCase> {};
+
+TEST_P(Dust, ShowsAboveFiveKmhOverGround) {
+    if (GetParam().inAir) liftIntoAir();
+    setSpeed(GetParam().kmh);
+    step();
+    EXPECT_EQ(bike().backdust->isEmitting(), GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, Dust,
+                         ::testing::Values(DustCase{5.0f, false, false}, DustCase{5.1f, false, true},
+                                           DustCase{5.1f, true, false}));
+
+// ---------------------------------------------------------------------------------------------
+// Speed label
+
+TEST(SpeedLabel, ShowsWholeKmhWithHalvesRoundedAwayFromZero) {
+    struct Row {
+        float kmh;
+        const char* text;
+    };
+    for (Row r : {Row{0, "0 km/h"}, Row{37.5f, "38 km/h"}, Row{37.4f, "37 km/h"}, Row{2.5f, "3 km/h"},
+                  Row{0.4f, "0 km/h"}, Row{123.6f, "124 km/h"}})
+        EXPECT_EQ(BikeController::SpeedLabel(r.kmh), r.text) << r.kmh;
+}
+
+}  // namespace
+}  // namespace gorge::test
