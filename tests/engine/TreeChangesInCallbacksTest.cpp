@@ -130,4 +130,6 @@ TEST_F(TreeChanges, NothingCanBeParentedUnderAnObjectAlreadyDestroyed) {
     ASSERT_TRUE(GameObject::Find("stray"));
     EXPECT_EQ(stray.transform().parent(), nullptr);
     EXPECT_EQ(stray.transform().position(), Vector3(0, 0, 0));
+    ASSERT_EQ(errors().size(), 1u);  // the OnDestroy that tried it is reported
+    EXPECT_NE(errors()[0].find("destroyed object"), std::string::npos);
 }

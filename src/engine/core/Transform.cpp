@@ -65,6 +65,9 @@ void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    // A destroyed parent is freed at the end of the frame; a child left under it would dangle.
+    if (newParent && !newParent->alive())
+        throw NullReferenceError("cannot parent '" + gameObject().name() + "' under a destroyed object");
     for (Transform* t = newParent; t; t = t->parent_)
         if (t == this) return;  // would make a cycle
     Vector3 wp = position();

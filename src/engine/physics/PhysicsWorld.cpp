@@ -517,7 +517,12 @@ void PhysicsWorld::interpolate(float fraction) {
         if (r->interpolation != RigidbodyInterpolation::None) syncPose(*r);
     for (Rigidbody* r : bodiesParentsFirst()) {
         BodyState& st = PhysicsAccess::state(*r);
-        if (!r->alive() || !st.simulated() || r->isKinematic || r->interpolation == RigidbodyInterpolation::None) continue;
+        if (!r->alive() || !st.simulated() || r->isKinematic) continue;
+        if (r->interpolation == RigidbodyInterpolation::None) {
+            // Its blending parent just moved it; it stays where its own step put it.
+            if (movesWithBodyAbove(r->transform())) writePose(*r, st.latest);
+            continue;
+        }
         Pose p;
         if (r->interpolation == RigidbodyInterpolation::Interpolate) {
             p.position = Vector3::LerpUnclamped(st.previous.position, st.latest.position, fraction);
