@@ -4,16 +4,11 @@
 
 #include "platform/curve.h"
 #include "platform/math.h"
+#include "support/VectorExpect.h"
 
 using namespace gorge;
 
-namespace {
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-}  // namespace
+using test::expectNear;
 
 TEST(Euler, KnownRotationsOfTheAxes) {
     // Left-handed, y up, z forward: yaw 90 turns forward to the right, pitch 90 turns it down,

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessWorld.h"
+#include "support/VectorExpect.h"
 
 using namespace gorge;
 
-namespace {
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-}  // namespace
+using test::expectNear;
 
 using Transforms = test::HeadlessWorld;
 
