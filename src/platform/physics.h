@@ -188,8 +188,8 @@ public:
 
     // Mass distribution. Automatic from the colliders until set. Setting the centre of mass while
     // the inertia is automatic recomputes the inertia about the new centre; a tensor that was set
-    // stays as it is. To move the centre without changing the tensor: read the tensor, set the
-    // centre, write the tensor back.
+    // stays as it is. To move the centre without changing the tensor: read the tensor and its
+    // rotation, set the centre, write both back (a centre off the principal axes turns them).
     Vector3 centerOfMass() const;  // body-local
     void setCenterOfMass(Vector3 local);
     void ResetCenterOfMass();
