@@ -438,7 +438,9 @@ public:
 
 // Pulls the anchors back to where they were when the joint was made, like a spring (with the
 // connected anchor configured automatically, that is onto each other); rotation is free.
-// minDistance, maxDistance and tolerance are kept for scenes but not simulated.
+// minDistance, maxDistance and tolerance are kept for scenes but not simulated. A spring that would
+// swing the lighter body more than a radian per fixed step is capped there, where a stepped spring
+// stops being stable.
 class SpringJoint final : public Joint {
 public:
     float spring = 10;        // N/m

@@ -45,6 +45,43 @@ TEST_F(JointTest, ASpringHingeSwaysBackToItsTarget) {
     EXPECT_NEAR(hinge.angle(), 0, 1);
 }
 
+TEST_F(JointTest, AFixedJointKeepsTheRelativePoseWhileThePairTumbles) {
+    GameObject& a = box("frame", {0, 5, 0}, {1, 0.2f, 0.4f}, 4);
+    GameObject& b = box("tank", {0.8f, 5.3f, 0}, {0.4f, 0.4f, 0.4f}, 2);
+    FixedJoint& j = b.addComponent<FixedJoint>();
+    j.connectedBody = a.getComponent<Rigidbody>();
+    steps(1);
+    Vector3 held = a.transform().InverseTransformPoint(b.transform().position());
+    body(a).AddTorque({0, 1, 1.5f}, ForceMode::Impulse);
+    runSeconds(1);
+    EXPECT_GT(Quaternion::Angle(a.transform().rotation(), Quaternion::identity()), 20);  // it did tumble
+    EXPECT_NEAR(Vector3::Distance(a.transform().InverseTransformPoint(b.transform().position()), held), 0, 0.02f);
+    EXPECT_NEAR(Quaternion::Angle(a.transform().rotation(), b.transform().rotation()), 0, 1);
+}
+
+TEST_F(JointTest, ASpringJointBouncesItsBodyOnASpringOfItsStiffness) {
+    // Let go at the anchor with no damper, a weight drops to twice its rest stretch m*g/k and
+    // comes back up, every 2*pi*sqrt(m/k) seconds.
+    float x = 0;
+    for (float k : {200.0f, 800.0f}) {
+        GameObject& weight = box("weight", {x += 3, 5, 0}, {0.2f, 0.2f, 0.2f}, 2);
+        SpringJoint& s = weight.addComponent<SpringJoint>();  // to the world, at the body's origin
+        s.spring = k;
+        s.damper = 0;
+        float period = 2 * kPi * std::sqrt(2 / k), lowest = 5, highest = 0;
+        int steps = int(std::round(period / Time::fixedDeltaTime()));
+        for (int i = 0; i < 2 * steps; ++i) {
+            this->steps(1);
+            float y = weight.transform().position().y;
+            lowest = std::min(lowest, y);
+            if (i > steps / 2) highest = std::max(highest, y);
+        }
+        EXPECT_NEAR(5 - lowest, 2 * 2 * 9.81f / k, 0.1f * 2 * 2 * 9.81f / k) << k;
+        EXPECT_NEAR(highest, 5, 0.1f * 2 * 2 * 9.81f / k) << k;
+        EXPECT_NEAR(weight.transform().position().x, x, 1e-3f) << k;
+    }
+}
+
 TEST_F(JointTest, AnElevenBodyRagdollFallsInOnePiece) {
     ground();
     struct Part {

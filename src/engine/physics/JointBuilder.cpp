@@ -121,10 +121,18 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
         c->setLinearUpperLimit(btVector3(-1, -1, -1));
         c->setAngularLowerLimit(btVector3(1, 1, 1));
         c->setAngularUpperLimit(btVector3(-1, -1, -1));
+        // Bullet would soften any spring faster than a quarter turn per step, far below what a
+        // scene asks for; cap it only where a step-by-step spring stops being stable (one radian
+        // per step on the lighter body) and keep the damper from reversing the motion.
+        float lighter = float(std::min(a.getInvMass() > 0 ? 1 / a.getInvMass() : INFINITY,
+                                       b.getInvMass() > 0 ? 1 / b.getInvMass() : INFINITY));
+        float h = std::max(stepSeconds, 1e-4f);
+        float spring = std::min(std::max(0.0f, s->spring), lighter / (h * h));
+        float damper = std::min(std::max(0.0f, s->damper), lighter / h);
         for (int i = 0; i < 3; ++i) {
             c->enableSpring(i, true);
-            c->setStiffness(i, std::max(0.0f, s->spring));
-            c->setDamping(i, std::max(0.0f, s->damper));
+            c->setStiffness(i, spring, false);
+            c->setDamping(i, damper, false);
             c->setEquilibriumPoint(i, 0);
         }
         out = std::move(c);
