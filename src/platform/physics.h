@@ -408,7 +408,9 @@ private:
 // Holds the two bodies in their relative pose at creation.
 class FixedJoint final : public Joint {};
 
-// One rotational axis (`axis`) with optional spring, limits and motor.
+// One rotational axis (`axis`) with optional spring, limits and motor. A spring that would turn
+// the body more than a radian per fixed step is capped there, where a stepped spring stops being
+// stable.
 class HingeJoint final : public Joint {
 public:
     bool useSpring = false;

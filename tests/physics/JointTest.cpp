@@ -82,6 +82,39 @@ TEST_F(JointTest, ASpringJointBouncesItsBodyOnASpringOfItsStiffness) {
     }
 }
 
+TEST_F(JointTest, AHingeSpringSwingsAtTheRateItsStiffnessGives) {
+    // A 1 kg mast 2 m tall on a hinge at its foot: I = m*L²/3 about the hinge, period 2*pi*sqrt(I/k).
+    float x = 0, dt = Time::fixedDeltaTime();
+    for (float k : {50.0f, 800.0f}) {
+        GameObject& base = box("base", {x += 3, 5, 0}, {1, 0.2f, 1}, 10);
+        body(base).isKinematic = true;
+        GameObject& mast = box("mast", {x, 6, 0}, {0.1f, 2, 0.1f}, 1);
+        body(mast).useGravity = false;
+        body(mast).angularDrag = 0;
+        HingeJoint& hinge = mast.addComponent<HingeJoint>();
+        hinge.connectedBody = base.getComponent<Rigidbody>();
+        hinge.anchor = {0, -1, 0};
+        hinge.axis = {1, 0, 0};
+        hinge.useSpring = true;
+        hinge.spring = {k, 0, 0};
+        steps(1);
+        body(mast).setAngularVelocity({1, 0, 0});
+        // One period: from the first to the third time the angle passes zero.
+        std::vector<float> crossings;
+        float previous = hinge.angle(), t = 0;
+        for (int i = 0; i < 300 && crossings.size() < 3; ++i) {
+            steps(1);
+            t += dt;
+            float angle = hinge.angle();
+            if ((previous < 0) != (angle < 0)) crossings.push_back(t - dt + dt * previous / (previous - angle));
+            previous = angle;
+        }
+        ASSERT_EQ(crossings.size(), 3u) << k;
+        float period = 2 * kPi * std::sqrt(4.0f / 3 / k);
+        EXPECT_NEAR(crossings[2] - crossings[0], period, 0.05f * period) << k;
+    }
+}
+
 TEST_F(JointTest, AnElevenBodyRagdollFallsInOnePiece) {
     ground();
     struct Part {
