@@ -182,18 +182,27 @@ TEST_F(RigidbodyTest, FrozenRotationKeepsTheBodyUpright) {
     EXPECT_NEAR(Quaternion::Angle(go.transform().rotation(), Quaternion::identity()), 0, 0.01f);
 }
 
-TEST_F(RigidbodyTest, InterpolatedBodiesDrawABlendOfTheLastTwoSteps) {
-    GameObject& go = box("ball", {0, 0, 0}, {1, 1, 1}, 1);
-    Rigidbody& rb = body(go);
-    rb.useGravity = false;
-    rb.interpolation = RigidbodyInterpolation::Interpolate;
-    rb.setVelocity({1, 0, 0});
-    float dt = Time::fixedDeltaTime();
-    runFrames(4, dt);  // a few whole steps
-    float lastStep = rb.position().x;
-    runFrames(1, dt * 0.5f);  // half a step: no new step, the pose is drawn half-way from the step before
-    EXPECT_NEAR(rb.position().x, lastStep, 1e-5f);
-    EXPECT_NEAR(go.transform().position().x, lastStep - 0.5f * dt, 1e-4f);
+TEST_F(RigidbodyTest, BodiesAreDrawnBetweenStepsByTheirInterpolationMode) {
+    struct Case {
+        RigidbodyInterpolation mode;
+        float drawnAhead;  // steps ahead of the latest physics pose, half a step into the frame
+    };
+    float dt = Time::fixedDeltaTime(), z = 0;
+    for (Case c : {Case{RigidbodyInterpolation::None, 0}, Case{RigidbodyInterpolation::Interpolate, -0.5f},
+                   Case{RigidbodyInterpolation::Extrapolate, 0.5f}}) {
+        GameObject& go = box("ball", {0, 0, z += 3}, {1, 1, 1}, 1);
+        Rigidbody& rb = body(go);
+        rb.useGravity = false;
+        rb.interpolation = c.mode;
+        rb.setVelocity({1, 0, 0});
+        runFrames(4, dt);  // a few whole steps
+        float lastStep = rb.position().x;
+        runFrames(1, dt * 0.5f);  // half a step: no new step
+        EXPECT_NEAR(rb.position().x, lastStep, 1e-5f) << int(c.mode);
+        EXPECT_NEAR(go.transform().position().x, lastStep + c.drawnAhead * dt, 1e-4f) << int(c.mode);
+        Object::Destroy(&go);
+        runFrames(1, dt * 0.5f);  // back onto a whole step for the next case
+    }
 }
 
 }  // namespace
