@@ -1,6 +1,6 @@
 // Physics cost on a stage-sized world: a two-wheel vehicle driving over a 257 x 257 heightfield
-// with 200 static and 50 dynamic boxes. Measures one fixed step (a frame of exactly one step)
-// and ray casts per second.
+// with 200 static and 50 dynamic boxes. Measures the physics step on its own, a whole engine frame
+// of exactly one step (which also mixes the headless audio device), and ray casts per second.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -73,6 +74,19 @@ void BM_FixedStep(benchmark::State& state) {
     state.counters["steps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// What the engine's fixed step spends in physics: the world's step and the pose write-out after it.
+void BM_PhysicsStep(benchmark::State& state) {
+    BenchWorld world;
+    PhysicsWorld* physics = PhysicsWorld::current();
+    float dt = Time::fixedDeltaTime();
+    for (auto _ : state) {
+        physics->step(dt);
+        physics->interpolate(0);
+    }
+    state.counters["steps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Arg: ray length in metres. 200: long slanted rays across the field; 2: wheel-like rays cast
 // down from just above the ground.

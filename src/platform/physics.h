@@ -188,8 +188,8 @@ public:
 
     // Mass distribution. Automatic from the colliders until set. Setting the centre of mass while
     // the inertia is automatic recomputes the inertia about the new centre; a tensor that was set
-    // stays as it is. To move the centre without changing the tensor: read the tensor, set the
-    // centre, write the tensor back.
+    // stays as it is. To move the centre without changing the tensor: read the tensor and its
+    // rotation, set the centre, write both back (a centre off the principal axes turns them).
     Vector3 centerOfMass() const;  // body-local
     void setCenterOfMass(Vector3 local);
     void ResetCenterOfMass();
@@ -408,7 +408,9 @@ private:
 // Holds the two bodies in their relative pose at creation.
 class FixedJoint final : public Joint {};
 
-// One rotational axis (`axis`) with optional spring, limits and motor.
+// One rotational axis (`axis`) with optional spring, limits and motor. A spring that would turn
+// the body more than a radian per fixed step is capped there, where a stepped spring stops being
+// stable.
 class HingeJoint final : public Joint {
 public:
     bool useSpring = false;
@@ -438,7 +440,9 @@ public:
 
 // Pulls the anchors back to where they were when the joint was made, like a spring (with the
 // connected anchor configured automatically, that is onto each other); rotation is free.
-// minDistance, maxDistance and tolerance are kept for scenes but not simulated.
+// minDistance, maxDistance and tolerance are kept for scenes but not simulated. A spring that would
+// swing the lighter body more than a radian per fixed step is capped there, where a stepped spring
+// stops being stable.
 class SpringJoint final : public Joint {
 public:
     float spring = 10;        // N/m

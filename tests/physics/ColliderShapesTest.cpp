@@ -98,6 +98,35 @@ TEST_F(ColliderShapesTest, MaterialsCombineFrictionAndBounciness) {
     EXPECT_GT(highest, 4);  // it came back up after hitting the pad
 }
 
+TEST_F(ColliderShapesTest, BodiesAndWheelsPassThroughLayersTheMatrixSeparates) {
+    box("ground", {0, -0.5f, 0}, {50, 1, 50}, 0, 9);
+    Physics::IgnoreLayerCollision(9, 11);
+    struct Case {
+        const char* name;
+        int layer;
+        bool meets;
+    };
+    struct Made {
+        GameObject* crate;
+        WheelCollider* wheel;  // on a kinematic holder just above the ground
+        Case c;
+    };
+    float x = -10;
+    std::vector<Made> made;
+    for (Case c : {Case{"a layer that meets the ground", 0, true}, Case{"a separated layer", 11, false}}) {
+        GameObject& crate = box("crate", {x += 5, 1, 0}, {1, 1, 1}, 1, c.layer);
+        GameObject& holder = box("holder", {x, 0.5f, 5}, {0.2f, 0.2f, 0.2f}, 1, c.layer);
+        body(holder).isKinematic = true;
+        made.push_back({&crate, &holder.addComponent<WheelCollider>(), c});
+    }
+    runSeconds(1);
+    for (const Made& m : made) {
+        EXPECT_EQ(m.crate->transform().position().y > 0, m.c.meets) << m.c.name;
+        EXPECT_EQ(m.wheel->isGrounded(), m.c.meets) << m.c.name;
+    }
+    Physics::IgnoreLayerCollision(9, 11, false);
+}
+
 TEST_F(ColliderShapesTest, LayerNamesComeFromTheSettingsAndAScenesSectionLastsForThatScene) {
     EXPECT_EQ(Layers::NameToLayer("Water"), 4);
     EXPECT_EQ(Layers::LayerToName(2), "Ignore Raycast");

@@ -45,6 +45,76 @@ TEST_F(JointTest, ASpringHingeSwaysBackToItsTarget) {
     EXPECT_NEAR(hinge.angle(), 0, 1);
 }
 
+TEST_F(JointTest, AFixedJointKeepsTheRelativePoseWhileThePairTumbles) {
+    GameObject& a = box("frame", {0, 5, 0}, {1, 0.2f, 0.4f}, 4);
+    GameObject& b = box("tank", {0.8f, 5.3f, 0}, {0.4f, 0.4f, 0.4f}, 2);
+    FixedJoint& j = b.addComponent<FixedJoint>();
+    j.connectedBody = a.getComponent<Rigidbody>();
+    steps(1);
+    Vector3 held = a.transform().InverseTransformPoint(b.transform().position());
+    body(a).AddTorque({0, 1, 1.5f}, ForceMode::Impulse);
+    runSeconds(1);
+    EXPECT_GT(Quaternion::Angle(a.transform().rotation(), Quaternion::identity()), 20);  // it did tumble
+    EXPECT_NEAR(Vector3::Distance(a.transform().InverseTransformPoint(b.transform().position()), held), 0, 0.02f);
+    EXPECT_NEAR(Quaternion::Angle(a.transform().rotation(), b.transform().rotation()), 0, 1);
+}
+
+TEST_F(JointTest, ASpringJointBouncesItsBodyOnASpringOfItsStiffness) {
+    // Let go at the anchor with no damper, a weight drops to twice its rest stretch m*g/k and
+    // comes back up, every 2*pi*sqrt(m/k) seconds.
+    float x = 0;
+    for (float k : {200.0f, 800.0f}) {
+        GameObject& weight = box("weight", {x += 3, 5, 0}, {0.2f, 0.2f, 0.2f}, 2);
+        SpringJoint& s = weight.addComponent<SpringJoint>();  // to the world, at the body's origin
+        s.spring = k;
+        s.damper = 0;
+        float period = 2 * kPi * std::sqrt(2 / k), lowest = 5, highest = 0;
+        int steps = int(std::round(period / Time::fixedDeltaTime()));
+        for (int i = 0; i < 2 * steps; ++i) {
+            this->steps(1);
+            float y = weight.transform().position().y;
+            lowest = std::min(lowest, y);
+            if (i > steps / 2) highest = std::max(highest, y);
+        }
+        EXPECT_NEAR(5 - lowest, 2 * 2 * 9.81f / k, 0.1f * 2 * 2 * 9.81f / k) << k;
+        EXPECT_NEAR(highest, 5, 0.1f * 2 * 2 * 9.81f / k) << k;
+        EXPECT_NEAR(weight.transform().position().x, x, 1e-3f) << k;
+    }
+}
+
+TEST_F(JointTest, AHingeSpringSwingsAtTheRateItsStiffnessGives) {
+    // A 1 kg mast 2 m tall on a hinge at its foot: I = m*L²/3 about the hinge, period 2*pi*sqrt(I/k).
+    float x = 0, dt = Time::fixedDeltaTime();
+    for (float k : {50.0f, 800.0f}) {
+        GameObject& base = box("base", {x += 3, 5, 0}, {1, 0.2f, 1}, 10);
+        body(base).isKinematic = true;
+        GameObject& mast = box("mast", {x, 6, 0}, {0.1f, 2, 0.1f}, 1);
+        body(mast).useGravity = false;
+        body(mast).angularDrag = 0;
+        HingeJoint& hinge = mast.addComponent<HingeJoint>();
+        hinge.connectedBody = base.getComponent<Rigidbody>();
+        hinge.anchor = {0, -1, 0};
+        hinge.axis = {1, 0, 0};
+        hinge.useSpring = true;
+        hinge.spring = {k, 0, 0};
+        steps(1);
+        body(mast).setAngularVelocity({1, 0, 0});
+        // One period: from the first to the third time the angle passes zero.
+        std::vector<float> crossings;
+        float previous = hinge.angle(), t = 0;
+        for (int i = 0; i < 300 && crossings.size() < 3; ++i) {
+            steps(1);
+            t += dt;
+            float angle = hinge.angle();
+            if ((previous < 0) != (angle < 0)) crossings.push_back(t - dt + dt * previous / (previous - angle));
+            previous = angle;
+        }
+        ASSERT_EQ(crossings.size(), 3u) << k;
+        float period = 2 * kPi * std::sqrt(4.0f / 3 / k);
+        EXPECT_NEAR(crossings[2] - crossings[0], period, 0.05f * period) << k;
+    }
+}
+
 TEST_F(JointTest, AnElevenBodyRagdollFallsInOnePiece) {
     ground();
     struct Part {

@@ -40,19 +40,24 @@ TEST_F(RigidbodyTest, MovingTheCentreOfMassKeepsAWrittenBackInertiaTensor) {
     GameObject& go = box("bike", {0, 5, 0}, {0.4f, 1, 2}, 150);
     Rigidbody& rb = body(go);
     rb.useGravity = false;
+    rb.angularDrag = 0;
     Vector3 inertia = rb.inertiaTensor();
+    Quaternion axes = rb.inertiaTensorRotation();
     // A 150 kg box of 0.4 x 1 x 2 m: I = m/12 (b² + c²) about each axis.
     EXPECT_NEAR(inertia.x, 150.0f / 12 * (1 + 4), 0.5f);
     EXPECT_NEAR(inertia.y, 150.0f / 12 * (0.16f + 4), 0.5f);
 
-    // While automatic, the tensor follows the new centre (parallel axes) ...
+    // While automatic, the tensor follows the new centre (parallel axes; off the axes it turns too) ...
     rb.setCenterOfMass({0, -0.3f, 0.1f});
     EXPECT_GT(rb.inertiaTensor().x, inertia.x + 1);
+    EXPECT_GT(Quaternion::Angle(rb.inertiaTensorRotation(), axes), 0.1f);
     // ... until it is written back, after which centre moves leave it alone.
     rb.setInertiaTensor(inertia);
+    rb.setInertiaTensorRotation(axes);
     for (Vector3 c : {Vector3{0, -0.5f, 0.2f}, Vector3{0.02f, 0.1f, -0.3f}}) {
         rb.setCenterOfMass(c);
         EXPECT_EQ(rb.inertiaTensor(), inertia);
+        EXPECT_NEAR(Quaternion::Angle(rb.inertiaTensorRotation(), axes), 0, 1e-3f);
         EXPECT_EQ(rb.centerOfMass(), c);
     }
     // The object does not jump when the centre moves.
@@ -60,6 +65,14 @@ TEST_F(RigidbodyTest, MovingTheCentreOfMassKeepsAWrittenBackInertiaTensor) {
     steps(3);
     EXPECT_NEAR(Vector3::Distance(go.transform().position(), before), 0, 1e-4f);
     EXPECT_NEAR(Vector3::Distance(rb.worldCenterOfMass(), go.transform().TransformPoint({0.02f, 0.1f, -0.3f})), 0, 1e-4f);
+    // The body turns with the kept tensor: a torque impulse L about an axis gives L / I there.
+    for (int axis = 0; axis < 3; ++axis) {
+        Vector3 l;
+        l[axis] = 2;
+        rb.setAngularVelocity({});
+        rb.AddTorque(l, ForceMode::Impulse);
+        EXPECT_NEAR(rb.angularVelocity()[axis], 2 / inertia[axis], 1e-4f) << axis;
+    }
 }
 
 TEST_F(RigidbodyTest, AnImpulseAboveTheCentreSpinsTheBodyAsExpected) {
@@ -78,6 +91,23 @@ TEST_F(RigidbodyTest, AnImpulseAboveTheCentreSpinsTheBodyAsExpected) {
     EXPECT_NEAR(rb.angularVelocity().x, height * j / inertia.x, 1e-3f);
     // A forward push above the centre tips the top forward: +z turns towards -y about +x.
     EXPECT_GT((go.transform().rotation() * Vector3::up()).z, 0.1f);
+}
+
+TEST_F(RigidbodyTest, AForceAtAPointActsInTheNextStepOnly) {
+    GameObject& go = box("crate", {0, 5, 0}, {1, 1, 1}, 4);
+    Rigidbody& rb = body(go);
+    rb.useGravity = false;
+    rb.angularDrag = 0;
+    float inertia = rb.inertiaTensor().x, dt = Time::fixedDeltaTime();
+    rb.AddForceAtPosition({0, 0, 30}, go.transform().position() + Vector3{0, 2, 0});
+    EXPECT_EQ(rb.velocity(), Vector3::zero());  // read right after the call: not yet
+    steps(1);
+    EXPECT_NEAR(rb.velocity().z, 30 * dt / 4, 1e-5f);
+    EXPECT_NEAR(rb.angularVelocity().x, 2 * 30 * dt / inertia, 1e-4f);
+    // It does not persist into the following step.
+    steps(1);
+    EXPECT_NEAR(rb.velocity().z, 30 * dt / 4, 1e-5f);
+    EXPECT_NEAR(rb.angularVelocity().x, 2 * 30 * dt / inertia, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeTheVelocityByTheirOwnRule) {
@@ -152,18 +182,27 @@ TEST_F(RigidbodyTest, FrozenRotationKeepsTheBodyUpright) {
     EXPECT_NEAR(Quaternion::Angle(go.transform().rotation(), Quaternion::identity()), 0, 0.01f);
 }
 
-TEST_F(RigidbodyTest, InterpolatedBodiesDrawABlendOfTheLastTwoSteps) {
-    GameObject& go = box("ball", {0, 0, 0}, {1, 1, 1}, 1);
-    Rigidbody& rb = body(go);
-    rb.useGravity = false;
-    rb.interpolation = RigidbodyInterpolation::Interpolate;
-    rb.setVelocity({1, 0, 0});
-    float dt = Time::fixedDeltaTime();
-    runFrames(4, dt);  // a few whole steps
-    float lastStep = rb.position().x;
-    runFrames(1, dt * 0.5f);  // half a step: no new step, the pose is drawn half-way from the step before
-    EXPECT_NEAR(rb.position().x, lastStep, 1e-5f);
-    EXPECT_NEAR(go.transform().position().x, lastStep - 0.5f * dt, 1e-4f);
+TEST_F(RigidbodyTest, BodiesAreDrawnBetweenStepsByTheirInterpolationMode) {
+    struct Case {
+        RigidbodyInterpolation mode;
+        float drawnAhead;  // steps ahead of the latest physics pose, half a step into the frame
+    };
+    float dt = Time::fixedDeltaTime(), z = 0;
+    for (Case c : {Case{RigidbodyInterpolation::None, 0}, Case{RigidbodyInterpolation::Interpolate, -0.5f},
+                   Case{RigidbodyInterpolation::Extrapolate, 0.5f}}) {
+        GameObject& go = box("ball", {0, 0, z += 3}, {1, 1, 1}, 1);
+        Rigidbody& rb = body(go);
+        rb.useGravity = false;
+        rb.interpolation = c.mode;
+        rb.setVelocity({1, 0, 0});
+        runFrames(4, dt);  // a few whole steps
+        float lastStep = rb.position().x;
+        runFrames(1, dt * 0.5f);  // half a step: no new step
+        EXPECT_NEAR(rb.position().x, lastStep, 1e-5f) << int(c.mode);
+        EXPECT_NEAR(go.transform().position().x, lastStep + c.drawnAhead * dt, 1e-4f) << int(c.mode);
+        Object::Destroy(&go);
+        runFrames(1, dt * 0.5f);  // back onto a whole step for the next case
+    }
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ TEST_F(WheelColliderTest, MotorTorqueAcceleratesAndBrakeTorqueStops) {
     float z = c.root->transform().position().z;
     runSeconds(1);
     EXPECT_NEAR(c.root->transform().position().z, z, 0.01f);  // braked, it holds still
+    // Standing still it stays awake, so that the next motor torque moves it.
+    EXPECT_FALSE(c.body->IsSleeping());
+    c.body->Sleep();
+    EXPECT_FALSE(c.body->IsSleeping());
 }
 
 TEST_F(WheelColliderTest, LowerSidewaysStiffnessSlidesFurther) {
@@ -113,6 +117,34 @@ TEST_F(WheelColliderTest, AWheelWithoutABodyIsLoggedAndDoesNothing) {
     EXPECT_NE(errors()[0].find("lonely"), std::string::npos);
     EXPECT_FALSE(w.isGrounded());
     EXPECT_EQ(w.rpm(), 0);
+}
+
+TEST_F(WheelColliderTest, ABadWheelIsLoggedOnceAndTheCarStaysFinite) {
+    ground();
+    struct Case {
+        const char* name;
+        void (*spoil)(WheelCollider&);
+    };
+    const Case cases[] = {
+        {"zero radius", [](WheelCollider& w) { w.radius = 0; }},
+        {"negative mass", [](WheelCollider& w) { w.mass = -20; }},
+        {"travel not a number", [](WheelCollider& w) { w.suspensionDistance = NAN; }},
+        {"centre not a number", [](WheelCollider& w) { w.center = {0, NAN, 0}; }},
+        {"negative damping", [](WheelCollider& w) { w.wheelDampingRate = -500; }},
+    };
+    for (const Case& c : cases) {
+        Car car = this->car({0, 0.6f, 0});
+        c.spoil(car.wheel(2));
+        car.wheel(2).motorTorque = 300;
+        size_t before = errors().size();
+        runSeconds(1);
+        EXPECT_EQ(errors().size(), before + 1) << c.name;
+        EXPECT_EQ(car.wheel(2).rpm(), 0) << c.name;
+        EXPECT_TRUE(car.root->transform().position().isFinite()) << c.name;
+        EXPECT_TRUE(car.body->velocity().isFinite()) << c.name;
+        Object::Destroy(car.root);
+        runFrames(1);
+    }
 }
 
 TEST_F(WheelColliderTest, AWheelInTheAirHangsAtFullTravelAndSpinsUpUnderTorque) {

@@ -39,6 +39,28 @@ btTransform inBodyFrame(Rigidbody* r, const btTransform& objectSpace) {
 
 float rad(float deg) { return deg * kDeg2Rad; }
 
+// What resists the joint's motion on one body: its mass along a linear axis, or about a turning
+// axis its inertia plus its mass at the anchor's lever arm. Infinite for the world and kinematic
+// bodies.
+float resistance(const btRigidBody& b, const btVector3& anchor, const btVector3* turningAxis) {
+    if (b.getInvMass() <= 0) return INFINITY;
+    float mass = float(1 / b.getInvMass());
+    if (!turningAxis) return mass;
+    btScalar inverseInertia = (b.getInvInertiaTensorWorld() * *turningAxis).length();
+    float lever = float((anchor - b.getCenterOfMassPosition()).length2());
+    return mass * lever + (inverseInertia > 0 ? float(1 / inverseInertia) : INFINITY);
+}
+
+// Bullet softens any spring that turns faster than a quarter of a radian per step, far below what
+// scenes ask for. Cap a spring only where a stepped spring stops being stable, a radian per step on
+// the body that moves more easily, and keep its damper from reversing the motion.
+void setSpring(btGeneric6DofSpring2Constraint& c, int index, float spring, float damper, float resistance, float step) {
+    float h = std::max(step, 1e-4f);
+    c.enableSpring(index, true);
+    c.setStiffness(index, std::min(std::max(0.0f, spring), resistance / (h * h)), false);
+    c.setDamping(index, std::min(std::max(0.0f, damper), resistance / h), false);
+}
+
 }  // namespace
 
 void jointKey(const Joint& j, std::vector<float>& key) {
@@ -97,9 +119,9 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
         c->setAngularLowerLimit(btVector3(limited ? rad(h->limits.min) : 1, 0, 0));
         c->setAngularUpperLimit(btVector3(limited ? rad(h->limits.max) : -1, 0, 0));
         if (h->useSpring) {
-            c->enableSpring(3, true);
-            c->setStiffness(3, std::max(0.0f, h->spring.spring));
-            c->setDamping(3, std::max(0.0f, h->spring.damper));
+            btVector3 axis = world.getBasis().getColumn(0);
+            float easier = std::min(resistance(a, world.getOrigin(), &axis), resistance(b, world.getOrigin(), &axis));
+            setSpring(*c, 3, h->spring.spring, h->spring.damper, easier, stepSeconds);
             c->setEquilibriumPoint(3, rad(h->spring.targetPosition));
         }
         if (h->useMotor) {
@@ -121,10 +143,9 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
         c->setLinearUpperLimit(btVector3(-1, -1, -1));
         c->setAngularLowerLimit(btVector3(1, 1, 1));
         c->setAngularUpperLimit(btVector3(-1, -1, -1));
+        float lighter = std::min(resistance(a, world.getOrigin(), nullptr), resistance(b, world.getOrigin(), nullptr));
         for (int i = 0; i < 3; ++i) {
-            c->enableSpring(i, true);
-            c->setStiffness(i, std::max(0.0f, s->spring));
-            c->setDamping(i, std::max(0.0f, s->damper));
+            setSpring(*c, i, s->spring, s->damper, lighter, stepSeconds);
             c->setEquilibriumPoint(i, 0);
         }
         out = std::move(c);

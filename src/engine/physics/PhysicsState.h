@@ -4,6 +4,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -45,6 +49,27 @@ struct ObjectTag {
 };
 
 namespace physics_detail {
+
+// The few numbers a shape was built from, held in place: every collider's key is compared in
+// every step, so it must not live behind another pointer. Compared bit for bit, so that a NaN
+// setting does not rebuild (and log) again each step.
+struct ShapeKey {
+    std::array<float, 16> values{};
+    size_t size = 0;
+
+    void clear() { size = 0; }
+    void append(std::initializer_list<float> more) {
+        size_t n = std::min(more.size(), values.size() - size);
+        std::copy_n(more.begin(), n, values.begin() + size);
+        size += n;
+    }
+    bool operator==(const ShapeKey& o) const {
+        return size == o.size && std::memcmp(values.data(), o.values.data(), size * sizeof(float)) == 0;
+    }
+};
+
+// Which collider class a state belongs to, found once instead of by casts in every step.
+enum class ShapeKind : uint8_t { Unknown, Box, Sphere, Capsule, Mesh, Terrain, Other };
 
 struct BodyState {
     Rigidbody* owner = nullptr;
@@ -104,7 +129,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  // static collider, trigger or wheel sensor
     ObjectTag tag;
     bool inObjectWorld = false;
-    std::vector<float> builtKey;            // shape parameters the shape was built from
+    ShapeKey builtKey;                      // shape parameters the shape was built from
+    ShapeKind kind = ShapeKind::Unknown;
     uint64_t seenStamp = 0;
     Pose localToBody;                       // pose relative to the body's object
     Vector3 offset;                         // shape origin in the collider's frame, scaled

@@ -162,7 +162,8 @@ void PhysicsWorld::syncColliders() {
         bs.wheels.clear();
         bs.triggers.clear();
     }
-    std::vector<float> key;
+    triggers_.clear();
+    physics_detail::ShapeKey key;
     for (Collider* c : reg.colliders) {
         ColliderState& st = PhysicsAccess::state(*c);
         if (!c->alive() || !st.owner) continue;
@@ -218,6 +219,7 @@ void PhysicsWorld::syncColliders() {
             st.seenStamp = c->transform().changeStamp();
         }
         if (wanted && owner && c->isTrigger && st.built) PhysicsAccess::state(*owner).triggers.push_back(c);
+        if (wanted && c->isTrigger && st.built) triggers_.push_back(c);
     }
 }
 
@@ -478,15 +480,16 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::syncWheelSensor(WheelCollider& w, bool wanted) {
     ColliderState& st = PhysicsAccess::state(w);
     st.tag.body = st.body;
-    bool rebuild = wanted && (!st.object || st.builtKey.size() != 2 || st.builtKey[0] != w.radius ||
-                              st.builtKey[1] != float(w.gameObject().layer()));
+    physics_detail::ShapeKey key;
+    key.append({w.radius, float(w.gameObject().layer())});
+    bool rebuild = wanted && (!st.object || key != st.builtKey);
     if (st.object && (!wanted || rebuild)) {
         if (st.inObjectWorld) world_->removeCollisionObject(st.object.get());
         st.inObjectWorld = false;
         st.object.reset();
     }
     if (!rebuild || !(w.radius > 0) || !std::isfinite(w.radius)) return;
-    st.builtKey = {w.radius, float(w.gameObject().layer())};
+    st.builtKey = key;
     st.shape = std::make_unique<btSphereShape>(w.radius);
     st.object = std::make_unique<btCollisionObject>();
     st.object->setCollisionShape(st.shape.get());
@@ -513,9 +516,10 @@ void PhysicsWorld::interpolate(float fraction) {
     fraction = std::clamp(std::isfinite(fraction) ? fraction : 0.0f, 0.0f, 1.0f);
     // A parent that moved since the step (a platform moved per frame) carries the blend along;
     // taken up before any of the writes below move children.
-    for (Rigidbody* r : bodiesParentsFirst())
+    const std::vector<Rigidbody*>& order = bodiesParentsFirst();
+    for (Rigidbody* r : order)
         if (r->interpolation != RigidbodyInterpolation::None) syncPose(*r);
-    for (Rigidbody* r : bodiesParentsFirst()) {
+    for (Rigidbody* r : order) {
         BodyState& st = PhysicsAccess::state(*r);
         if (!r->alive() || !st.simulated() || r->isKinematic) continue;
         if (r->interpolation == RigidbodyInterpolation::None) {
@@ -611,6 +615,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
     }
     st.body = nullptr;
     st.world = nullptr;
+    triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), &c), triggers_.end());
     overlaps_.erase(std::remove_if(overlaps_.begin(), overlaps_.end(),
                                    [&](const TriggerPair& p) { return p.triggerId == c.instanceId() || p.otherId == c.instanceId(); }),
                     overlaps_.end());

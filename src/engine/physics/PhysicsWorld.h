@@ -138,6 +138,7 @@ private:
         bool operator==(const TriggerPair& o) const { return triggerId == o.triggerId && otherId == o.otherId; }
     };
     std::vector<TriggerPair> overlaps_;
+    std::vector<Collider*> triggers_;       // built trigger colliders, gathered in syncColliders
     std::vector<Rigidbody*> drivenBodies_;  // bodies with wheels, rebuilt in syncBodies
     std::vector<std::pair<int, Rigidbody*>> ordered_;
     std::vector<Rigidbody*> orderedBodies_;

@@ -103,23 +103,56 @@ bool buildMesh(MeshCollider& m, Vector3 scale, physics_detail::ColliderState& st
 
 }  // namespace
 
-void shapeKey(const Collider& c, Vector3 scale, std::vector<float>& key) {
+namespace {
+
+physics_detail::ShapeKind kindOf(const Collider& c) {
+    using physics_detail::ShapeKind;
+    if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+    if (dynamic_cast<const MeshCollider*>(&c)) return ShapeKind::Mesh;
+    if (dynamic_cast<const TerrainCollider*>(&c)) return ShapeKind::Terrain;
+    return ShapeKind::Other;
+}
+
+}  // namespace
+
+void shapeKey(const Collider& c, Vector3 scale, physics_detail::ShapeKey& key) {
+    using physics_detail::ShapeKind;
+    auto& st = PhysicsAccess::state(c);
+    if (st.kind == ShapeKind::Unknown) st.kind = kindOf(c);
     key.clear();
-    key.insert(key.end(), {scale.x, scale.y, scale.z});
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-        key.insert(key.end(), {0, b->center.x, b->center.y, b->center.z, b->size.x, b->size.y, b->size.z});
-    } else if (auto* s = dynamic_cast<const SphereCollider*>(&c)) {
-        key.insert(key.end(), {1, s->center.x, s->center.y, s->center.z, s->radius});
-    } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
-        key.insert(key.end(), {2, k->center.x, k->center.y, k->center.z, k->radius, k->height, float(k->direction)});
-    } else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
-        key.insert(key.end(), {3, float(m->convex), float(m->vertices.size()), float(m->triangles.size()),
-                               float(PhysicsAccess::state(*m).meshVersion)});
-    } else if (auto* t = dynamic_cast<const TerrainCollider*>(&c)) {
-        key.insert(key.end(), {4, float(t->heightmapResolution), t->size.x, t->size.y, t->size.z,
-                               float(t->heights.size()), float(PhysicsAccess::state(*t).meshVersion)});
+    key.append({scale.x, scale.y, scale.z});
+    switch (st.kind) {
+        case ShapeKind::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            key.append({0, b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
+            break;
+        }
+        case ShapeKind::Sphere: {
+            auto& s = static_cast<const SphereCollider&>(c);
+            key.append({1, s.center.x, s.center.y, s.center.z, s.radius});
+            break;
+        }
+        case ShapeKind::Capsule: {
+            auto& k = static_cast<const CapsuleCollider&>(c);
+            key.append({2, k.center.x, k.center.y, k.center.z, k.radius, k.height, float(k.direction)});
+            break;
+        }
+        case ShapeKind::Mesh: {
+            auto& m = static_cast<const MeshCollider&>(c);
+            key.append({3, float(m.convex), float(m.vertices.size()), float(m.triangles.size()), float(st.meshVersion)});
+            break;
+        }
+        case ShapeKind::Terrain: {
+            auto& t = static_cast<const TerrainCollider&>(c);
+            key.append({4, float(t.heightmapResolution), t.size.x, t.size.y, t.size.z, float(t.heights.size()),
+                        float(st.meshVersion)});
+            break;
+        }
+        default: break;
     }
-    key.push_back(c.isTrigger ? 1.0f : 0.0f);
+    key.append({c.isTrigger ? 1.0f : 0.0f});
 }
 
 bool buildShape(Collider& c, Vector3 scale, physics_detail::ColliderState& st, Vector3& offset, std::string& error) {

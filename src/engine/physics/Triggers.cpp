@@ -65,7 +65,7 @@ void notify(Collider& side, F&& call) {
 
 void PhysicsWorld::updateTriggers() {
     std::vector<TriggerPair> now;
-    for (Collider* t : PhysicsRegistry::get().colliders) {
+    for (Collider* t : triggers_) {
         auto& st = PhysicsAccess::state(*t);
         if (!t->alive() || !t->isTrigger || !st.wanted || !st.built || !st.object || !st.inObjectWorld) continue;
         OverlapCallback cb(st.object.get(), t, settings());

@@ -33,11 +33,13 @@ struct Contact {
 float sgn(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
 bool badWheel(WheelCollider& w, WheelState& ws) {
-    bool bad = !(w.radius > 0) || !(w.suspensionDistance >= 0) || !(w.mass > 0) || !std::isfinite(w.radius) ||
-               !std::isfinite(w.suspensionDistance) || !std::isfinite(w.mass) || !w.center.isFinite();
+    bool bad = !(w.radius > 0) || !(w.suspensionDistance >= 0) || !(w.mass > 0) || !(w.wheelDampingRate >= 0) ||
+               !std::isfinite(w.radius) || !std::isfinite(w.suspensionDistance) || !std::isfinite(w.mass) ||
+               !std::isfinite(w.wheelDampingRate) || !w.center.isFinite();
     if (bad && !ws.errorLogged) {
         Log::error("Physics", "WheelCollider on '" + w.name() +
-                                  "' needs a positive radius and mass and a suspension distance >= 0; the wheel does nothing");
+                                  "' needs a positive radius and mass, a finite centre and a suspension distance and "
+                                  "damping rate >= 0; the wheel does nothing");
         ws.errorLogged = true;
     }
     if (!bad) ws.errorLogged = false;
