@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "bike/BikeWorld.h"
+#include "platform/gui.h"
 
 namespace gorge::test {
 namespace {
@@ -147,6 +149,9 @@ TEST_F(BikeWorld, FrontBrakeWithTheFrontWheelInTheAirBrakesNothing) {
     liftIntoAir();
     step();
     EXPECT_TRUE(bike().isFrontWheelInAir);
+    // The brake section was skipped, not undone by the coasting rule: the fork restored instead.
+    EXPECT_FALSE(bike().forgeBlocked);
+    EXPECT_EQ(front().suspensionSpring.spring, bike().normalFrontSuspSpring);
     EXPECT_EQ(front().brakeTorque, 0);
     EXPECT_EQ(front().motorTorque, 0);
     EXPECT_EQ(rear().brakeTorque, 0);
@@ -284,6 +289,15 @@ TEST_P(Restart, StandsTheBikeUpAtItsPlaceOrAtTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(Bike, Restart, ::testing::Values(RestartCase{false}, RestartCase{true}));
 
+TEST_F(BikeWorld, ARestartedBikeCrashesAgainInTheSameStepWhenAWindowHoldsUpright) {
+    bike().crashAngle01 = 0;
+    bike().crashAngle02 = 10;
+    hub().restartBike = true;
+    step();
+    EXPECT_TRUE(bike().crashed);
+    expectNear(body().centerOfMass(), {0, bike().CoMWhenCrahsed, 0});
+}
+
 TEST_F(BikeWorld, FullRestartAloneChangesNothing) {
     Vector3 before = body().position();
     hub().fullRestartBike = true;
@@ -403,24 +417,42 @@ TEST_F(BikeWorld, PowerModeWithTheNoseUpStiffensTheRearSpringUpToACeiling) {
 struct DustCase {
     float kmh;
     bool inAir;
+    bool groundInMask;
     bool on;
 };
 
 class Dust : public BikeWorld, public ::testing::WithParamInterface<DustCase> {};
 
 TEST_P(Dust, ShowsAboveFiveKmhOverGround) {
-    if (GetParam().inAir) liftIntoAir();
-    setSpeed(GetParam().kmh);
+    const DustCase c = GetParam();
+    if (c.inAir) liftIntoAir();
+    if (!c.groundInMask) bike().terrain_layermask = LayerMask{1 << 8};  // the ground is on layer 0
+    // Start from the opposite state, so that each case has to switch the emitter.
+    if (c.on) bike().backdust->Stop(); else bike().backdust->Play();
+    setSpeed(c.kmh);
     step();
-    EXPECT_EQ(bike().backdust->isEmitting(), GetParam().on);
+    EXPECT_EQ(bike().backdust->isEmitting(), c.on);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bike, Dust,
-                         ::testing::Values(DustCase{5.0f, false, false}, DustCase{5.1f, false, true},
-                                           DustCase{5.1f, true, false}));
+                         ::testing::Values(DustCase{5.0f, false, true, false}, DustCase{5.1f, false, true, true},
+                                           DustCase{5.1f, true, true, false}, DustCase{5.1f, false, false, false}));
 
 // ---------------------------------------------------------------------------------------------
 // Speed label
+
+TEST_F(BikeWorld, DrawsTheSpeedInBlackAtTheTopLeft) {
+    setSpeed(37.5f);
+    step();
+    ASSERT_EQ(bike().bikeSpeed, 37.5f);
+    const auto& drawn = GUI::recorded();
+    auto label = std::find_if(drawn.begin(), drawn.end(), [](const GuiDrawCall& c) { return c.text == "38 km/h"; });
+    ASSERT_NE(label, drawn.end());
+    EXPECT_EQ(label->kind, GuiDrawCall::Kind::Label);
+    EXPECT_EQ(label->rect, (Rect{10, 10, 160, 80}));
+    EXPECT_EQ(label->style.fontSize, 22);
+    EXPECT_EQ(label->style.textColor, Color::black());
+}
 
 TEST(SpeedLabel, ShowsWholeKmhWithHalvesRoundedAwayFromZero) {
     struct Row {
