@@ -22,6 +22,42 @@ void expectNear(Vector3 actual, Vector3 expected, float tol = kTol) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Start-up
+
+class BikeStartUp : public HeadlessWorld {};
+
+TEST_F(BikeStartUp, ScalesTheTorquesKeepsTheInertiaAndStartsWithASoftFork) {
+    Time::setTimeScale(0);  // as if entered from a paused popup
+    loadSceneText(kBikeOnFlatGround, "bike_start");
+    BikeController& bike = *GameObject::Find("rigid_bike")->getComponent<BikeController>();
+    Rigidbody& body = *bike.getComponent<Rigidbody>();
+    WheelCollider& front = *bike.coll_frontWheel;
+    WheelCollider& rear = *bike.coll_rearWheel;
+    front.suspensionSpring.spring = 12000.9f;
+    rear.suspensionSpring.spring = 11000.6f;
+    const Vector3 inertia = body.inertiaTensor();
+
+    runFrames(1);  // start-up; the frame's time was already scaled to 0, so no step yet
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(bike.m_body.getOrNull(), &body);
+    EXPECT_EQ(bike.outsideControls.getOrNull(), GameObject::Find("gameScenario")->getComponent<controlHub>().getOrNull());
+    EXPECT_FLOAT_EQ(bike.EngineTorque, 20 * 20);
+    EXPECT_FLOAT_EQ(bike.frontBrakePower, 80 * 30);
+    EXPECT_EQ(bike.normalFrontSuspSpring, 12000);  // truncated, not rounded
+    EXPECT_EQ(bike.normalRearSuspSpring, 11000);
+    EXPECT_NEAR(bike.baseDistance, 0.82f - -0.5f, 1e-5f);
+    EXPECT_EQ(body.interpolation, RigidbodyInterpolation::Interpolate);
+    expectNear(body.centerOfMass(), bike.CoM->localPosition());
+    expectNear(body.inertiaTensor(), inertia);
+
+    // The fork starts as if a brake had just been released.
+    runFrames(1);
+    EXPECT_EQ(front.suspensionSpring.spring, 500);
+    EXPECT_FALSE(bike.forgeBlocked);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Throttle and the power-mode threshold
 
 struct ThrottleCase {
