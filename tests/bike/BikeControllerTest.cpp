@@ -85,6 +85,34 @@ TEST_P(Throttle, PowerModeNeedsMoreThanNinetyPercent) {
     EXPECT_FALSE(hub().reverse);
 }
 
+// How far power mode drops the centre of mass: the speed term, up to 0.5 m once speed and roll
+// together pass 0.5.
+struct PowerDropCase {
+    float kmh;
+    float roll;  // degrees, as the bike reads it
+    float drop;
+};
+
+class PowerDrop : public BikeWorld, public ::testing::WithParamInterface<PowerDropCase> {};
+
+TEST_P(PowerDrop, GrowsWithSpeedAndJumpsToItsCapWhenTheBikeLeans) {
+    const PowerDropCase c = GetParam();
+    BikeController& b = bike();
+    b.crashAngle01 = b.crashAngle02 = b.crashAngle03 = b.crashAngle04 = 400;  // no crash at any lean
+    liftIntoAir();
+    bikeTransform().setRotation(Quaternion::Euler(0, 0, c.roll));
+    setSpeed(c.kmh);
+    hub().Vertical = 1;
+    step();
+    const float bd = bike().baseDistance;
+    EXPECT_NEAR(body().centerOfMass().y, bd / 2.8f - 1 - c.drop, kTol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, PowerDrop,
+                         ::testing::Values(PowerDropCase{60, 0, 0.2f}, PowerDropCase{60, 5, 0.2f},
+                                           PowerDropCase{60, 10, 0.5f}, PowerDropCase{60, 350, 0.5f},
+                                           PowerDropCase{60, 80, 0.2f}, PowerDropCase{180, 0, 0.5f}));
+
 INSTANTIATE_TEST_SUITE_P(Bike, Throttle,
                          ::testing::Values(ThrottleCase{0.9f, 0.9f, false}, ThrottleCase{0.91f, 1.2f, true},
                                            ThrottleCase{1.0f, 1.2f, true}));
@@ -203,28 +231,80 @@ TEST_F(BikeWorld, FrontBrakeWithTheFrontWheelInTheAirBrakesNothing) {
 // ---------------------------------------------------------------------------------------------
 // Rear brake: the sideways grip ramp
 
-TEST_F(BikeWorld, HeldRearBrakeLetsTheRearSlideMoreEachStepAndReleasesFaster) {
+struct RearBrakeCase {
+    float kmh;
+    float increment;  // of stiffPowerGain per held step
+    float cap;
+};
+
+class RearBrake : public BikeWorld, public ::testing::WithParamInterface<RearBrakeCase> {};
+
+TEST_P(RearBrake, LetsTheRearSlideMoreEachStepAndReleasesFaster) {
+    const RearBrakeCase c = GetParam();
     hub().rearBrakeOn = true;
+    float gain = 0;
     for (int i = 1; i <= 40; ++i) {
-        setSpeed(0);
+        setSpeed(c.kmh);
         step();
-        float expected = std::min(0.025f * i, 0.9f);
-        ASSERT_NEAR(bike().stiffPowerGain, expected, 1e-4f) << "step " << i;
+        // The front's grip is set from the gain before this step's rise.
+        ASSERT_NEAR(front().sidewaysFriction.stiffness, 1 - 0.5f * gain, 1e-4f) << "step " << i;
+        gain = std::min(gain + c.increment, c.cap);
+        ASSERT_NEAR(bike().stiffPowerGain, gain, 1e-4f) << "step " << i;
+        ASSERT_NEAR(rear().sidewaysFriction.stiffness, 1 - gain, 1e-4f);
     }
-    EXPECT_NEAR(rear().sidewaysFriction.stiffness, 0.1f, 1e-4f);
+    EXPECT_NEAR(gain, c.cap, 1e-4f);
     EXPECT_FLOAT_EQ(rear().brakeTorque, 0.5f * bike().frontBrakePower);
 
     hub().rearBrakeOn = false;
     for (int i = 1; i <= 20; ++i) {
-        setSpeed(0);
+        setSpeed(c.kmh);
         step();
-        float expected = std::max(0.9f - 0.05f * i, 0.0f);
+        float expected = std::max(c.cap - 0.05f * i, 0.0f);
         ASSERT_NEAR(bike().stiffPowerGain, expected, 1e-4f) << "released step " << i;
         ASSERT_NEAR(rear().sidewaysFriction.stiffness, 1 - expected, 1e-4f);
         ASSERT_NEAR(front().sidewaysFriction.stiffness, 1 - expected, 1e-4f);
     }
     EXPECT_EQ(rear().brakeTorque, 0);
 }
+
+// Standing, the rear stiffness ends at 0.1; at speed the slide builds slower and stops lower.
+INSTANTIATE_TEST_SUITE_P(Bike, RearBrake,
+                         ::testing::Values(RearBrakeCase{0, 0.025f, 0.9f},
+                                           RearBrakeCase{30, 0.025f - 30.0f / 10000, 0.9f - 30.0f / 300}));
+
+// ---------------------------------------------------------------------------------------------
+// The rider's lean
+
+struct LeanCase {
+    float fore, side;  // VerticalMassShift, HorizontalMassShift
+    float mz, mx;      // where the centre of mass goes
+};
+
+class Lean : public BikeWorld, public ::testing::WithParamInterface<LeanCase> {};
+
+TEST_P(Lean, MovesTheCentreOfMassAndAReleaseFollowsAtTheNextApply) {
+    const LeanCase c = GetParam();
+    hub().VerticalMassShift = c.fore;
+    hub().HorizontalMassShift = c.side;
+    step();
+    expectNear(body().centerOfMass(), {c.mx, bike().normalCoM, c.mz});
+    EXPECT_NEAR(bike().tmpMassShift, c.mz, kTol);
+
+    // Released: the marker goes back at once, the body at the coasting rule's next apply.
+    hub().VerticalMassShift = 0;
+    hub().HorizontalMassShift = 0;
+    step();
+    expectNear(bike().CoM->localPosition(), {0, bike().normalCoM, 0});
+    EXPECT_EQ(bike().tmpMassShift, 0);
+    EXPECT_NEAR(body().centerOfMass().z, c.mz, kTol);
+    step();
+    expectNear(body().centerOfMass(), {0, bike().normalCoM, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, Lean,
+                         ::testing::Values(LeanCase{1, 0, 0.08f, 0}, LeanCase{-1, 0, -0.08f, 0},
+                                           LeanCase{0, -1, 0, -0.025f}, LeanCase{0, 1, 0, 0.025f},
+                                           LeanCase{0.5f, -0.4f, 0.04f, -0.01f}));
 
 // ---------------------------------------------------------------------------------------------
 // Reverse, and the feedback
