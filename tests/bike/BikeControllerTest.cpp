@@ -229,6 +229,45 @@ TEST_F(BikeWorld, FrontBrakeWithTheFrontWheelInTheAirBrakesNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Wheel, swing-arm and fork visuals
+
+TEST_F(BikeWorld, PlacesAndSpinsTheWheelsAndMovesTheSwingArmAndFork) {
+    for (int i = 0; i < 10; ++i) {  // rolling, so that the wheels spin
+        setSpeed(20);
+        step();
+    }
+    hub().Horizontal = 1;
+    setSpeed(20);
+    step();  // leaves a steer angle for the next step's visuals
+    hub().Horizontal = 0;
+    setSpeed(20);
+
+    // What the next step must do, from the pose and the wheel as they are before it.
+    Transform& rearNode = rear().transform();
+    RaycastHit ground;
+    const Vector3 rearCentre = rearNode.TransformPoint(rear().center);
+    ASSERT_TRUE(Physics::Raycast(rearCentre, -rearNode.up(), ground, rear().suspensionDistance + rear().radius));
+    const Vector3 rearPlace = rearNode.InverseTransformPoint(ground.point + rearNode.up() * rear().radius);
+    Transform& frontMesh = bike().meshFrontWheel->transform();
+    const Vector3 e = frontMesh.localEulerAngles();
+    const float steer = front().steerAngle;  // the visuals run before this step's steering
+    ASSERT_GT(steer, 10);
+    const float spin = front().rpm() / 60 * 360 * kStep;
+    step();
+
+    expectNear(bike().meshRearWheel->transform().localPosition(), rearPlace, 1e-4f);
+    const float rearY = bike().meshRearWheel->transform().localPosition().y;
+    EXPECT_LT(Quaternion::Angle(bike().rearPendulumn->localRotation(), Quaternion::Euler(rearY * 100 - 8, 0, 0)), 0.01f);
+    const Vector3 fork = bike().suspensionFront_down->localPosition();
+    EXPECT_NEAR(fork.y, frontMesh.localPosition().y - 0.15f, 1e-5f);
+    // The wheel sits on its collider's axis, then slides along the raked fork.
+    EXPECT_NEAR(frontMesh.localPosition().z, -(fork.y + 0.4f) / 5, 1e-5f);
+    const Quaternion turned = Quaternion::Euler(e.x, steer - e.z, e.z) * Quaternion::Euler(spin, 0, 0);
+    EXPECT_LT(Quaternion::Angle(frontMesh.localRotation(), turned), 0.01f);
+    EXPECT_GT(std::fabs(spin), 5);  // it really turned
+}
+
+// ---------------------------------------------------------------------------------------------
 // Rear brake: the sideways grip ramp
 
 struct RearBrakeCase {
