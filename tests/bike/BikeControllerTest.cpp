@@ -85,6 +85,25 @@ TEST_P(Throttle, PowerModeNeedsMoreThanNinetyPercent) {
     EXPECT_FALSE(hub().reverse);
 }
 
+// The reverse-riding setting: throttle then holds the speed against a weaker push, with no
+// power mode, and leaves the record's reverse flag alone.
+class ReverseRiding : public BikeWorld, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ReverseRiding, ThrottleSetsASpeedDependentTorque) {
+    const float vertical = GetParam();
+    bike().isReverseOn = true;
+    hub().reverse = true;
+    setSpeed(10);
+    hub().Vertical = vertical;
+    step();
+    EXPECT_FLOAT_EQ(rear().motorTorque, 50 * 10 - vertical * bike().EngineTorque / 10);
+    EXPECT_LT(body().angularDrag, 8);
+    expectNear(body().centerOfMass(), {0, bike().normalCoM, 0});
+    EXPECT_TRUE(hub().reverse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, ReverseRiding, ::testing::Values(0.5f, 1.0f));
+
 // How far power mode drops the centre of mass: the speed term, up to 0.5 m once speed and roll
 // together pass 0.5.
 struct PowerDropCase {
@@ -391,21 +410,91 @@ TEST_F(BikeWorld, AboveTheRedlineTheEngineReadsMaxRpmAndShiftsUpAtOnce) {
     EXPECT_EQ(bike().CurrentGear, expected);
 }
 
-TEST_F(BikeWorld, ShiftGearsPicksTheLowestGearUnderTheLimitAndTheHighestAboveTheFloor) {
+struct ShiftCase {
+    std::string name;
+    float engineRpm;  // as step 1 left it
+    int from, to;
+};
+
+class Shift : public BikeWorld, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(Shift, PicksTheLowestGearUnderTheLimitOrTheHighestAboveTheFloor) {
+    const ShiftCase c = GetParam();
+    liftIntoAir();
+    hub().Vertical = 0.3f;
+    step(10);  // a driven wheel in the air spins up
+    const float wheelRpm = rear().rpm();
+    ASSERT_GT(wheelRpm, 10);
+    BikeController& b = bike();
+    // Gears that turn this wheel speed into 12000, 6000, 3000 and 1500 engine rpm.
+    b.GearRatio = {12000 / wheelRpm, 6000 / wheelRpm, 3000 / wheelRpm, 1500 / wheelRpm};
+    b.MaxEngineRPM = 8000;
+    b.MinEngineRPM = 2000;
+    b.CurrentGear = c.from;
+    b.EngineRPM = c.engineRpm;
+    b.ShiftGears();
+    EXPECT_EQ(b.CurrentGear, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bike, Shift,
+    ::testing::Values(ShiftCase{"UpFromFirstSkipsToSecond", 8000, 0, 1}, ShiftCase{"UpCanGoDown", 9000, 3, 1},
+                      ShiftCase{"DownFromTopSkipsToThird", 2000, 3, 2}, ShiftCase{"DownCanGoUp", 1000, 0, 2},
+                      ShiftCase{"BetweenTheLimitsStays", 5000, 3, 3}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(BikeWorld, ShiftGearsKeepsTheGearWhenNoneQualifies) {
     BikeController& b = bike();
     b.GearRatio = {40, 20, 10};
     b.MaxEngineRPM = 8000;
     b.MinEngineRPM = 2000;
-    // The wheel stands still, so every gear gives 0 rpm.
-    b.CurrentGear = 2;
-    b.EngineRPM = 9000;
-    b.ShiftGears();
-    EXPECT_EQ(b.CurrentGear, 0);  // upshift scan from first gear: 0 < 8000 already
+    // The wheel stands still, so every gear gives 0 rpm: none lifts it above the floor.
     b.CurrentGear = 1;
     b.EngineRPM = 1000;
     b.ShiftGears();
-    EXPECT_EQ(b.CurrentGear, 1);  // no gear lifts 0 rpm above the floor: the gear stays
+    EXPECT_EQ(b.CurrentGear, 1);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The crashed state: only the lean rules still act
+
+struct CrashedCase {
+    std::string name;
+    float vertical, horizontal;
+    bool rearBrake, reverse;
+};
+
+class Crashed : public BikeWorld, public ::testing::WithParamInterface<CrashedCase> {};
+
+TEST_P(Crashed, IgnoresTheDrivingCommands) {
+    const CrashedCase c = GetParam();
+    bike().crashed = true;  // standing upright, so the crash test itself does not fire
+    body().drag = 0.1f;
+    body().angularDrag = 0.01f;
+    hub().Vertical = c.vertical;
+    hub().Horizontal = c.horizontal;
+    hub().rearBrakeOn = c.rearBrake;
+    hub().reverse = c.reverse;
+    setSpeed(20);
+    step();
+    EXPECT_TRUE(bike().crashed);
+    EXPECT_EQ(rear().motorTorque, 0);
+    EXPECT_EQ(rear().brakeTorque, 0);
+    EXPECT_EQ(front().brakeTorque, 0);
+    EXPECT_EQ(front().steerAngle, 0);
+    EXPECT_FLOAT_EQ(body().drag, 0.1f);  // the crash's drag stays
+    EXPECT_FLOAT_EQ(body().angularDrag, 0.01f);
+    EXPECT_FALSE(bike().forgeBlocked);
+    EXPECT_EQ(hub().reverse, c.reverse);  // only forward throttle while riding clears it
+}
+
+INSTANTIATE_TEST_SUITE_P(Bike, Crashed,
+                         ::testing::Values(CrashedCase{"PowerMode", 1, 0, false, true},
+                                           CrashedCase{"FrontBrake", -1, 0, false, false},
+                                           CrashedCase{"RearBrake", 0, 0, true, false},
+                                           CrashedCase{"Steering", 0, 1, false, false},
+                                           CrashedCase{"Reverse", -0.5f, 0, false, true}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Restart
