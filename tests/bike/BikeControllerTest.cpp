@@ -51,10 +51,13 @@ TEST_F(BikeStartUp, ScalesTheTorquesKeepsTheInertiaAndStartsWithASoftFork) {
     expectNear(body.centerOfMass(), bike.CoM->localPosition());
     expectNear(body.inertiaTensor(), inertia);
 
-    // The fork starts as if a brake had just been released.
+    // The fork starts as if a brake had just been released; the untouched record reads standstill.
     runFrames(1);
     EXPECT_EQ(front.suspensionSpring.spring, 500);
     EXPECT_FALSE(bike.forgeBlocked);
+    const controlHub& hub = *bike.outsideControls;
+    EXPECT_EQ(hub.refBikeSpeed, 0);
+    EXPECT_EQ(hub.refBikeMotorSpeed, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
