@@ -59,6 +59,20 @@ TEST_F(BikeWorld, AMissingHandlebarIsNoErrorWhileNobodySteers) {
     EXPECT_EQ(errors().size(), errorsBefore);
 }
 
+TEST_F(BikeWorld, AFrontWheelWithoutAVisualIsNoErrorButNeverTouchesGround) {
+    const size_t errorsBefore = errors().size();
+    // The mesh stays in use by the fork rule, but no longer hangs under the collider.
+    bike().meshFrontWheel->transform().setParent(&bikeTransform());
+    bike().isFrontWheelInAir = true;  // as a fresh bike starts
+    hub().Vertical = -1;
+    setSpeed(20);
+    step();
+    EXPECT_EQ(errors().size(), errorsBefore);
+    EXPECT_TRUE(bike().isFrontWheelInAir);
+    EXPECT_FALSE(bike().forgeBlocked);  // the brake section never ran
+    EXPECT_EQ(front().brakeTorque, 0);
+}
+
 // A stage without "gameScenario": start-up stops at the lookup, before the torque factors.
 class BikeWithoutRecord : public HeadlessWorld {};
 
