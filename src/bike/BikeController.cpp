@@ -76,8 +76,9 @@ void BikeController::Start() {
     // A stage entered from a paused popup must run at normal speed.
     Time::setTimeScale(1);
 
+    // Without "gameScenario" start-up stops here; without its record every step stops at step 2.
     ctrlHub = GameObject::Find("gameScenario");
-    outsideControls = ctrlHub ? ctrlHub->getComponent<controlHub>() : Ref<controlHub>();
+    outsideControls = ctrlHub->getComponent<controlHub>();
 
     Ref<Rigidbody> body = getComponent<Rigidbody>();
     // Moving the centre of mass must not change how the bike resists turning.

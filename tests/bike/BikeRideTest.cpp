@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "bike/BikeController.h"
 #include "bike/controlHub.h"
 #include "platform/physics.h"
@@ -65,6 +68,40 @@ TEST_F(BikeRide, PowerModeRaisesTheNose) {
     }
     EXPECT_FALSE(bike().crashed);
     EXPECT_LT(highest, -15);
+}
+
+TEST_F(BikeRide, NosesDownUnderAHardFrontBrakeAndStops) {
+    hub().Vertical = 0.8f;
+    runSeconds(8);
+    const float from = bike().bikeSpeed;
+    ASSERT_GT(from, 60);
+    hub().Vertical = -1;
+    float nose = 0;
+    for (int i = 0; i < 100; ++i) {  // two seconds
+        runFrames(1);
+        nose = std::max(nose, pitch());
+    }
+    EXPECT_GT(nose, 2);
+    EXPECT_LT(bike().bikeSpeed, 30);
+    runSeconds(4);
+    EXPECT_FALSE(bike().crashed);
+    EXPECT_LT(bike().bikeSpeed, 2);
+}
+
+TEST_F(BikeRide, ClimbsTheSlopeAndLandsTheDrops) {
+    // The course: a 25 degree slope onto a plateau, then three 2 m drops.
+    bike().transform().setPosition({0, 0.36f, -11});
+    hub().Vertical = 0.8f;
+    float highest = 0;
+    for (int i = 0; i < 600; ++i) {  // twelve seconds
+        runFrames(1);
+        ASSERT_FALSE(bike().crashed) << "at " << i * 0.02f << " s";
+        highest = std::max(highest, body().position().y);
+    }
+    EXPECT_GT(highest, 6);                     // up on the plateau
+    EXPECT_GT(body().position().z, 110);       // past the last drop
+    EXPECT_LT(body().position().y, 1.5f);      // back on the ground
+    EXPECT_LT(std::fabs(roll()), 10);
 }
 
 TEST_F(BikeRide, CrashesWhenRolledOverAndARestartStandsItUp) {

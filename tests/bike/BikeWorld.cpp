@@ -2,18 +2,16 @@
 
 namespace gorge::test {
 
-namespace {
-const char* kScene = R"({
+const char* const kBikeOnFlatGround = R"({
   "objects": [
     {"name": "gameScenario", "components": [{"type": "controlHub"}]},
     {"name": "ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
     {"prefab": "bike", "name": "rigid_bike", "position": [0, 0.34, 0]}
   ]
 })";
-}  // namespace
 
 void BikeWorld::SetUp() {
-    loadSceneText(kScene, "bike_rules");
+    loadSceneText(kBikeOnFlatGround, "bike_rules");
     bike_ = GameObject::Find("rigid_bike")->getComponent<BikeController>();
     hub_ = GameObject::Find("gameScenario")->getComponent<controlHub>();
     ASSERT_TRUE(bike_.valid() && hub_.valid());

@@ -9,6 +9,9 @@
 
 namespace gorge::test {
 
+// Flat ground, the control record and the bike prefab as "rigid_bike", standing on its wheels.
+extern const char* const kBikeOnFlatGround;
+
 class BikeWorld : public HeadlessWorld {
 protected:
     static constexpr float kStep = 0.02f;
