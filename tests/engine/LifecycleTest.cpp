@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/resources.h"
+#include "platform/scene.h"
 #include "support/HeadlessWorld.h"
+#include "support/TempFolder.h"
 
 using namespace gorge;
 
@@ -239,6 +245,25 @@ TEST_F(Lifecycle, AnUnknownSceneIsLoggedAndTheCurrentOneStays) {
     EXPECT_TRUE(GameObject::Find("still-here"));
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("no scene named 'no/such/scene'"), std::string::npos);
+}
+
+TEST_F(Lifecycle, ABareSceneNameFindsTheOneSceneOfThatNameInASubfolder) {
+    SceneManager::LoadScene("empty_stage");
+    runFrames(1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "tests/empty_stage");
+    EXPECT_TRUE(errors().empty());
+
+    // Two scenes of one name in different folders: the bare name is ambiguous and loads nothing.
+    test::TempFolder assets;
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directories(assets.path + "/scenes/" + folder);
+        std::ofstream(assets.path + "/scenes/" + folder + "/twin.json") << R"({"objects": []})";
+    }
+    const std::string saved = Resources::assetDir();
+    Resources::setAssetDir(assets.path);
+    EXPECT_FALSE(SceneManager::sceneExists("twin"));
+    EXPECT_TRUE(SceneManager::sceneExists("a/twin"));
+    Resources::setAssetDir(saved);
 }
 
 TEST_F(Lifecycle, MessagesByObjectNameReachRegisteredMethods) {

@@ -338,12 +338,13 @@ void Engine::unloadSceneObjects(int keepSceneId) {
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
-    std::optional<std::string> text = readSceneFile(name);
+    std::optional<std::string> resolved = resolveSceneName(name);
+    std::optional<std::string> text = resolved ? readSceneFile(*resolved) : std::nullopt;
     if (!text) {
         Log::error("SceneManager", "no scene named '" + name + "'; the current scene stays");
         return false;
     }
-    return loadSceneFromText(name, *text);
+    return loadSceneFromText(*resolved, *text);
 }
 
 bool Engine::loadSceneFromText(const std::string& label, const std::string& jsonText) {

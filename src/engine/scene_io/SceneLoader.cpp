@@ -1,5 +1,6 @@
 #include "engine/scene_io/SceneLoader.h"
 
+#include <filesystem>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -331,9 +332,27 @@ void Builder::resolve() {
 
 }  // namespace
 
-std::optional<std::string> readSceneFile(const std::string& name) {
+std::optional<std::string> resolveSceneName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
-    return Resources::readText("scenes/" + name + ".json");
+    if (Resources::find("scenes/" + name + ".json")) return name;
+    if (name.find('/') != std::string::npos) return std::nullopt;
+    // A bare name also finds a scene in a subfolder, as long as only one has that name.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(Resources::assetDir()) / "scenes";
+    std::optional<std::string> found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
+        if (found) return std::nullopt;
+        found = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+    }
+    return found;
+}
+
+std::optional<std::string> readSceneFile(const std::string& name) {
+    auto resolved = resolveSceneName(name);
+    if (!resolved) return std::nullopt;
+    return Resources::readText("scenes/" + *resolved + ".json");
 }
 
 bool buildScene(const std::string& label, const std::string& jsonText, int sceneId, std::vector<GameObject*>& roots,
