@@ -93,7 +93,10 @@ void SdlWindow::refreshSize() {
 
 void SdlWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager (a bare X server, a kiosk) nobody else gives the window its size back.
+    if (!fullscreen_ && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     refreshSize();
 }
 

@@ -37,6 +37,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int drawW_ = 0, drawH_ = 0;
+    int windowedW_ = 0, windowedH_ = 0;  // window points before going full screen
     bool gles_ = false;
     bool fullscreen_ = false;
     bool cursorShown_ = true;
