@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/demo/RenderDemoHud.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 // SDL and Mesa unload libraries that still hold allocations at exit (see CMakeLists.txt).
@@ -48,6 +49,20 @@ protected:
     Rect rectOf(const std::string& path) { return GameObject::Find(path)->getComponent<RectTransform>()->screenRect(); }
     Vector2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
     void pointer(Vector2 p, PointerPhase phase) { inputInjector()->pointer(0, p.x, p.y, phase); }
+    // The last frame, read back once, with colours by screen pixel (origin top left).
+    struct Frame {
+        int w = 0, h = 0;
+        std::vector<unsigned char> px;
+        std::array<int, 3> at(Vector2 p) const {
+            const unsigned char* c = &px[(static_cast<size_t>(p.y) * w + static_cast<size_t>(p.x)) * 4];
+            return {c[0], c[1], c[2]};
+        }
+    };
+    Frame lastFrame() {
+        Frame f;
+        f.px = renderer->readPixels(f.w, f.h);
+        return f;
+    }
 
     Engine engine;
     render::Renderer* renderer = nullptr;
@@ -113,6 +128,48 @@ TEST_F(DemoScene, PointerClickRunsTheButtonActionAndDragMovesTheSlider) {
     EXPECT_NEAR(slider->value, 0.9f, 0.02f);
     EXPECT_NEAR(hud->level, slider->value, 1e-6f);
     EXPECT_EQ(GameObject::Find("Canvas/Panel/Status")->getComponent<Text>()->text.substr(0, 8), "clicks 1");
+}
+
+TEST_F(DemoScene, TheSkidDecalDarkensTheGroundItLiesOn) {
+    frames(2);
+    Ref<Camera> cam = Camera::main();
+    Vector3 skid = GameObject::Find("Skid")->transform().position();
+    Vector3 onDecal = cam->WorldToScreenPoint(skid);
+    Vector3 beside = cam->WorldToScreenPoint(skid + Vector3{1.5f, 0, 0});
+    Frame f = lastFrame();
+    auto mark = f.at({onDecal.x, onDecal.y}), ground = f.at({beside.x, beside.y});
+    EXPECT_GT(ground[1], ground[2]) << "beside the decal should be the green ground";
+    EXPECT_LT(mark[1] * 2, ground[1]) << "the decal does not show";
+}
+
+TEST_F(DemoScene, AMissingPictureIsOneErrorAndAVisiblePlaceholder) {
+    Transform* canvas = &GameObject::Find("Canvas")->transform();
+    auto picture = [&](const std::string& name, float x) -> GameObject& {
+        GameObject& go = GameObject::Create(name);
+        go.transform().setParent(canvas, false);
+        auto& rt = go.addComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0, 1};
+        rt.pivot = {0, 1};
+        rt.anchoredPosition = {x, -100};
+        rt.sizeDelta = {160, 160};
+        return go;
+    };
+    picture("Raw", 20).addComponent<RawImage>().texture = AssetPath{"textures/no_such_picture.png"};
+    picture("Sprite", 200).addComponent<Image>().sprite = AssetPath{"textures/no_such_picture.png"};
+    frames(2);
+    Frame f = lastFrame();
+    ASSERT_EQ(errors.size(), 1u) << errors.front();
+    EXPECT_NE(errors.front().find("textures/no_such_picture.png"), std::string::npos) << errors.front();
+    for (const char* name : {"Raw", "Sprite"}) {
+        Rect r = rectOf(std::string("Canvas/") + name);
+        int magenta = 0, samples = 0;
+        for (float y = r.y + 2; y < r.y + r.height - 2; y += 4)
+            for (float x = r.x + 2; x < r.x + r.width - 2; x += 4, ++samples) {
+                auto c = f.at({x, y});
+                if (c[0] > 200 && c[1] < 60 && c[2] > 200) ++magenta;
+            }
+        EXPECT_GT(magenta * 4, samples) << name << ": no placeholder checkerboard";
+    }
 }
 
 }  // namespace
