@@ -92,5 +92,13 @@ TEST(NoDisplay, BothProgramsSayWhyAndExitWithThree) {
     EXPECT_NE(sim.output.find("cannot render"), std::string::npos) << sim.output;
 }
 
+TEST(OldGl, TheGameSaysItNeedsGl33AndExitsWithThree) {
+    // Mesa offers what the override says; the timeout only guards against a driver that ignores it.
+    ProgramRun game = run("LIBGL_ALWAYS_SOFTWARE=1 MESA_GL_VERSION_OVERRIDE=3.1 timeout 60 " +
+                          std::string(GORGELEAP_GAME_EXE));
+    EXPECT_EQ(game.status, 3) << game.output;
+    EXPECT_NE(game.output.find("OpenGL 3.3"), std::string::npos) << game.output;
+}
+
 }  // namespace
 }  // namespace gorge

@@ -17,6 +17,9 @@ class Window : public ::testing::Test {
 protected:
     explicit Window(bool hidden = true) {
         Log::setQuiet(true);
+        listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
+            if (level == LogLevel::Warning) warnings += std::string(tag) + ": " + std::string(msg) + "\n";
+        });
         RuntimeOptions o;
         o.headless = false;
         o.hiddenWindow = hidden;
@@ -25,7 +28,10 @@ protected:
         installModules(engine, o);
         renderer = render::Renderer::instance();
     }
-    ~Window() override { Log::setQuiet(false); }
+    ~Window() override {
+        Log::removeListener(listener_);
+        Log::setQuiet(false);
+    }
     void SetUp() override {
         ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
         ASSERT_TRUE(engine.loadSceneNow("tests/render_demo"));
@@ -43,6 +49,10 @@ protected:
 
     Engine engine;
     render::Renderer* renderer = nullptr;
+    std::string warnings;
+
+private:
+    int listener_ = -1;
 };
 
 TEST_F(Window, AResizeReachesTheScreenSizeAndTheFrame) {
@@ -57,7 +67,8 @@ TEST_F(Window, AResizeReachesTheScreenSizeAndTheFrame) {
     EXPECT_EQ(h, 200);
 }
 
-// An unmapped window stays out of full screen, so this one is shown (on the test's own X server).
+// An unmapped window stays out of full screen, so this one is shown (on the test's own X server);
+// being shown, it also asks for vsync.
 class ShownWindow : public Window {
 protected:
     ShownWindow() : Window(false) {}
@@ -65,6 +76,8 @@ protected:
 
 TEST_F(ShownWindow, F11TogglesFullScreenAndBackToItsOwnSize) {
     engine.frame(1.0f / 30);
+    // Xvfb's GL has no swap control; then the window says so instead of silently running unpaced.
+    EXPECT_TRUE(SDL_GL_GetSwapInterval() == 1 || warnings.find("Render: no vsync") != std::string::npos) << warnings;
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     auto pressF11 = [] {
