@@ -142,6 +142,29 @@ TEST_F(DemoScene, TheSkidDecalDarkensTheGroundItLiesOn) {
     EXPECT_LT(mark[1] * 2, ground[1]) << "the decal does not show";
 }
 
+TEST_F(DemoScene, ASecondCameraDrawsInItsRectOnTopUntilDisabled) {
+    // Looking straight up from the ground, into the lower left quarter of the screen.
+    GameObject& up = GameObject::Create("Up Camera");
+    up.transform().setPosition({0, 1, 0});
+    up.transform().setRotation(Quaternion::Euler(-89, 0, 0));
+    auto& cam = up.addComponent<Camera>();
+    cam.depth = 3;
+    cam.rect = {0, 0, 0.5f, 0.5f};
+    frames(1);
+    Frame f = lastFrame();
+    Vector2 inRect{f.w * 0.25f, f.h * 0.75f}, outside{f.w * 0.1f, f.h * 0.45f};
+    auto sky = f.at(inRect), ground = f.at(outside);
+    EXPECT_GT(sky[2], sky[1]) << "the upward camera shows sky in its quarter";
+    EXPECT_GT(ground[1], ground[2]) << "the main camera still shows the ground outside it";
+    EXPECT_EQ(renderer->stats().cameras, 2);
+
+    cam.setEnabled(false);
+    frames(1);
+    auto back = lastFrame().at(inRect);
+    EXPECT_GT(back[1], back[2]) << "a disabled camera draws nothing";
+    EXPECT_EQ(renderer->stats().cameras, 1);
+}
+
 TEST_F(DemoScene, AMissingPictureIsOneErrorAndAVisiblePlaceholder) {
     Transform* canvas = &GameObject::Find("Canvas")->transform();
     auto picture = [&](const std::string& name, float x) -> GameObject& {
