@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/core/Engine.h"
 #include "engine/core/InputInjection.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/demo/RenderDemoHud.h"
+#include "e2e/DemoWindow.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -20,32 +18,9 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 namespace gorge {
 namespace {
 
-class DemoScene : public ::testing::Test {
+class DemoScene : public test::DemoWindow {
 protected:
-    DemoScene() {
-        Log::setQuiet(true);
-        listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
-            if (level == LogLevel::Error) errors.push_back(std::string(tag) + ": " + std::string(msg));
-        });
-        RuntimeOptions o;
-        o.headless = false;
-        o.hiddenWindow = true;
-        o.width = 480;
-        o.height = 270;
-        installModules(engine, o);
-        renderer = render::Renderer::instance();
-    }
-    ~DemoScene() override {
-        Log::removeListener(listener_);
-        Log::setQuiet(false);
-    }
-    void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneNow("tests/render_demo")) << (errors.empty() ? "" : errors.back());
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(1.0f / 30);
-    }
+    DemoScene() : DemoWindow(480, 270) {}
     Rect rectOf(const std::string& path) { return GameObject::Find(path)->getComponent<RectTransform>()->screenRect(); }
     Vector2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
     void pointer(Vector2 p, PointerPhase phase) { inputInjector()->pointer(0, p.x, p.y, phase); }
@@ -64,12 +39,6 @@ protected:
         return f;
     }
 
-    Engine engine;
-    render::Renderer* renderer = nullptr;
-    std::vector<std::string> errors;
-
-private:
-    int listener_ = -1;
 };
 
 TEST_F(DemoScene, ScreenshotIsNotBlankAndShowsTheButtonWhereItIs) {

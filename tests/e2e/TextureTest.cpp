@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Renderer.h"
-#include "platform/log.h"
+#include "e2e/DemoWindow.h"
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
@@ -29,9 +26,11 @@ std::string block(Rgb c) {
     return "other (" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
 }
 
-class Pictures : public ::testing::Test {
+class Pictures : public test::DemoWindow {
 protected:
-    Pictures() : dir_(fs::path(::testing::TempDir()) / "gorge_textures"), oldGenerated_(Resources::generatedDir()) {
+    Pictures()
+        : DemoWindow(320, 240), dir_(fs::path(::testing::TempDir()) / "gorge_textures"),
+          oldGenerated_(Resources::generatedDir()) {
         // A 4 x 4 picture of 2 x 2 blocks, top red and green, bottom blue and white (blocks rather
         // than single texels, so that filtering inside a block shows its own colour), where
         // Resources finds it.
@@ -46,23 +45,13 @@ protected:
             }
         stbi_write_png((dir_ / "textures/quad.png").c_str(), 4, 4, 4, px, 16);
         Resources::setGeneratedDir(dir_.string());
-        Log::setQuiet(true);
-        RuntimeOptions o;
-        o.headless = false;
-        o.hiddenWindow = true;
-        o.width = 320;
-        o.height = 240;
-        installModules(engine, o);
-        renderer = render::Renderer::instance();
     }
     ~Pictures() override {
-        Log::setQuiet(false);
         Resources::setGeneratedDir(oldGenerated_);
         fs::remove_all(dir_);
     }
     void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneNow("tests/render_demo"));
+        DemoWindow::SetUp();
         canvas = &GameObject::Find("Canvas")->transform();
     }
     // A 100 x 100 canvas rectangle with its top left corner `x` units from the canvas's left edge, below the demo's GUI label.
@@ -82,8 +71,6 @@ protected:
         return block({c[0], c[1], c[2]});
     }
 
-    Engine engine;
-    render::Renderer* renderer = nullptr;
     Transform* canvas = nullptr;
 
 private:
@@ -97,7 +84,7 @@ TEST_F(Pictures, ImagesShowThePictureTheRightWayUpAndRawImagesTheirPart) {
     auto& part = onCanvas("Part", 260).addComponent<RawImage>();
     part.texture = AssetPath{"textures/quad.png"};
     part.uvRect = {0.5f, 0, 0.5f, 0.5f};  // uv from the lower left: the white block
-    engine.frame(1.0f / 30);
+    frames(1);
     int w = 0, h = 0;
     std::vector<unsigned char> px = renderer->readPixels(w, h);
     ASSERT_EQ(w, 320);
@@ -123,7 +110,7 @@ TEST_F(Pictures, ABoxFaceShowsItsPictureTheRightWayUp) {
     auto& mr = box.addComponent<MeshRenderer>();
     mr.texture = AssetPath{"textures/quad.png"};
     mr.unlit = true;
-    engine.frame(1.0f / 30);
+    frames(1);
     int w = 0, h = 0;
     std::vector<unsigned char> px = renderer->readPixels(w, h);
     // The face towards the camera, on the screen: each quarter of it shows one block.

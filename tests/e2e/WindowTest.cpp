@@ -2,61 +2,33 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SdlWindow.h"
+#include <algorithm>
+
+#include "e2e/DemoWindow.h"
 #include "platform/gui.h"
 #include "platform/input.h"
-#include "platform/log.h"
 
 namespace gorge {
 namespace {
 
-class Window : public ::testing::Test {
+class Window : public test::DemoWindow {
 protected:
-    explicit Window(bool hidden = true) {
-        Log::setQuiet(true);
-        listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
-            if (level == LogLevel::Warning) warnings += std::string(tag) + ": " + std::string(msg) + "\n";
-        });
-        RuntimeOptions o;
-        o.headless = false;
-        o.hiddenWindow = hidden;
-        o.width = 480;
-        o.height = 270;
-        installModules(engine, o);
-        renderer = render::Renderer::instance();
-    }
-    ~Window() override {
-        Log::removeListener(listener_);
-        Log::setQuiet(false);
-    }
-    void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneNow("tests/render_demo"));
-    }
+    explicit Window(bool hidden = true) : DemoWindow(480, 270, hidden) {}
+
     // SDL delivers the window manager's answer some time after a request.
     template <class Done>
     bool framesUntil(Done done) {
         for (int i = 0; i < 60 && !done(); ++i) {
-            engine.frame(1.0f / 30);
+            frames(1);
             SDL_Delay(10);
         }
         return done();
     }
     void frameSize(int& w, int& h) { renderer->readPixels(w, h); }
-
-    Engine engine;
-    render::Renderer* renderer = nullptr;
-    std::string warnings;
-
-private:
-    int listener_ = -1;
 };
 
 TEST_F(Window, AResizeReachesTheScreenSizeAndTheFrame) {
-    engine.frame(1.0f / 30);
+    frames(1);
     EXPECT_EQ(Screen::width(), 480);
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 320, 200);
     ASSERT_TRUE(framesUntil([] { return Screen::width() == 320; })) << Screen::width();
@@ -75,9 +47,10 @@ protected:
 };
 
 TEST_F(ShownWindow, F11TogglesFullScreenAndBackToItsOwnSize) {
-    engine.frame(1.0f / 30);
+    frames(1);
     // Xvfb's GL has no swap control; then the window says so instead of silently running unpaced.
-    EXPECT_TRUE(SDL_GL_GetSwapInterval() == 1 || warnings.find("Render: no vsync") != std::string::npos) << warnings;
+    bool said = std::any_of(warnings.begin(), warnings.end(), [](auto& w) { return w.find("Render: no vsync") == 0; });
+    EXPECT_TRUE(SDL_GL_GetSwapInterval() == 1 || said);
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     auto pressF11 = [] {
@@ -99,10 +72,10 @@ TEST_F(ShownWindow, F11TogglesFullScreenAndBackToItsOwnSize) {
 
 TEST_F(Window, TheCursorFollowsTheInputSetting) {
     Input::setCursorVisible(false);
-    engine.frame(1.0f / 30);
+    frames(1);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     Input::setCursorVisible(true);
-    engine.frame(1.0f / 30);
+    frames(1);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
