@@ -1,6 +1,7 @@
 // Pictures on meshes and on the canvas: the right way up, and only the part a raw image asks for.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,7 +30,8 @@ std::string block(Rgb c) {
 class Pictures : public test::DemoWindow {
 protected:
     Pictures()
-        : DemoWindow(320, 240), dir_(fs::path(::testing::TempDir()) / "gorge_textures"),
+        // A folder per process: the test runner runs these tests side by side.
+        : DemoWindow(320, 240), dir_(fs::path(::testing::TempDir()) / ("gorge_textures_" + std::to_string(getpid()))),
           oldGenerated_(Resources::generatedDir()) {
         // A 4 x 4 picture of 2 x 2 blocks, top red and green, bottom blue and white (blocks rather
         // than single texels, so that filtering inside a block shows its own colour), where
