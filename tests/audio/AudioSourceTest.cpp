@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/time.h"
 
 namespace gorge {
 namespace {
@@ -68,6 +69,17 @@ TEST_P(AudioSourceOn, PlaysToTheEndOrStopsWhenTold) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(AudioSourceOn, KeepsPlayingInRealTimeWhileTheGameIsPaused) {
+    source->clip = {"t/half.wav"};
+    source->Play();
+    Time::setTimeScale(0);
+    run(0.3f);
+    EXPECT_GT(voices()[0].offsetSeconds, 0.2f);
+    run(0.3f);
+    Time::setTimeScale(1);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_P(AudioSourceOn, PlayAgainRestartsFromTheBeginning) {
