@@ -48,9 +48,10 @@ protected:
 
 TEST_F(ShownWindow, F11TogglesFullScreenAndBackToItsOwnSize) {
     frames(1);
-    // Xvfb's GL has no swap control; then the window says so instead of silently running unpaced.
+    // Xvfb's GL has no swap control; then the window says so, and the game paces its own frames.
     bool said = std::any_of(warnings.begin(), warnings.end(), [](auto& w) { return w.find("Render: no vsync") == 0; });
-    EXPECT_TRUE(SDL_GL_GetSwapInterval() == 1 || said);
+    EXPECT_EQ(renderer->vsync(), SDL_GL_GetSwapInterval() == 1);
+    EXPECT_NE(renderer->vsync(), said);
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     auto pressF11 = [] {

@@ -69,8 +69,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string&
         return nullptr;  // the destructor releases the context and SDL
     }
     // Vsync for the player; a hidden window renders as fast as it can.
-    if (SDL_GL_SetSwapInterval(o.hiddenWindow ? 0 : 1) != 0 && !o.hiddenWindow)
-        Log::warn("Render", std::string("no vsync: ") + SDL_GetError());
+    if (SDL_GL_SetSwapInterval(o.hiddenWindow ? 0 : 1) == 0) w->vsync_ = !o.hiddenWindow;
+    else if (!o.hiddenWindow) Log::warn("Render", std::string("no vsync: ") + SDL_GetError());
     w->refreshSize();
     g_current = w.get();
     Log::info("Render", Log::format("{} on {} ({}x{} pixels)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
