@@ -70,8 +70,9 @@ public:
     void PlayOneShotPath(std::string path) { PlayOneShot(AssetPath{std::move(path)}); }
 };
 
-// The ears of the scene: the one on the rendering camera's object hears; without a renderer,
-// the first enabled one. Its volume is the master volume of all sound.
+// The ears of the scene: the enabled one on the object of Camera::main() (the camera that renders
+// the view) hears; when that object has none, the first enabled one. Its volume is the master
+// volume of all sound.
 class AudioListener : public Behaviour {
 public:
     static float volume();

@@ -83,7 +83,7 @@ public:
 class RawImage final : public Graphic {
 public:
     AssetPath texture;                 // missing: logged once, drawn as the placeholder
-    Vector4 uvRect{0, 0, 1, 1};        // x, y, width, height in texture fractions
+    Vector4 uvRect{0, 0, 1, 1};        // x, y, width, height in uv: fractions, (0, 0) the lower left
 };
 
 // UTF-8 text in DejaVu Sans, wrapped at the rectangle's width. Glyphs the font lacks (Korean, for

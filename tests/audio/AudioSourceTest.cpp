@@ -9,6 +9,8 @@
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/core/Engine.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/time.h"
 
 namespace gorge {
 namespace {
@@ -67,6 +69,17 @@ TEST_P(AudioSourceOn, PlaysToTheEndOrStopsWhenTold) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(AudioSourceOn, KeepsPlayingInRealTimeWhileTheGameIsPaused) {
+    source->clip = {"t/half.wav"};
+    source->Play();
+    Time::setTimeScale(0);
+    run(0.3f);
+    EXPECT_GT(voices()[0].offsetSeconds, 0.2f);
+    run(0.3f);
+    Time::setTimeScale(1);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_P(AudioSourceOn, PlayAgainRestartsFromTheBeginning) {
@@ -210,25 +223,25 @@ TEST(AudioListener, TheMasterVolumeIsClampedAndKept) {
 namespace gorge {
 namespace {
 
-TEST(AudioListenerChoice, TheRenderingCameraHearsElseTheFirstEnabledListener) {
+TEST(AudioListenerChoice, TheMainCameraHearsElseTheFirstEnabledListener) {
     Log::setQuiet(true);
     Engine engine;
     auto* audio = new AudioSystem(std::make_unique<NullAudio>());
     engine.addModule(std::unique_ptr<EngineModule>(audio));
     engine.loadSceneFromText("ears", R"({"objects": [
         {"name": "sceneCamera", "components": [{"type": "AudioListener"}]},
-        {"name": "mainCamera", "components": [{"type": "AudioListener"}]},
-        {"name": "deaf"}]})");
+        {"name": "mainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "AudioListener"}]},
+        {"name": "deaf", "components": [{"type": "Camera", "depth": -1}]}]})");
     auto first = GameObject::Find("sceneCamera")->getComponent<AudioListener>();
-    auto second = GameObject::Find("mainCamera")->getComponent<AudioListener>();
+    auto onCamera = GameObject::Find("mainCamera")->getComponent<AudioListener>();
+    EXPECT_EQ(audio->hearingListener(), onCamera.get());
+    onCamera->setEnabled(false);  // the camera's listener is off: fall back rather than go deaf
     EXPECT_EQ(audio->hearingListener(), first.get());
-    audio->setRenderingCamera(GameObject::Find("mainCamera"));
-    EXPECT_EQ(audio->hearingListener(), second.get());
-    second->setEnabled(false);  // the camera's listener is off: fall back rather than go deaf
+    onCamera->setEnabled(true);
+    GameObject::Find("mainCamera")->getComponent<Camera>()->setEnabled(false);  // "deaf" renders now
     EXPECT_EQ(audio->hearingListener(), first.get());
-    audio->setRenderingCamera(GameObject::Find("deaf"));
     first->setEnabled(false);
-    EXPECT_EQ(audio->hearingListener(), nullptr);
+    EXPECT_EQ(audio->hearingListener(), onCamera.get());
     Log::setQuiet(false);
 }
 

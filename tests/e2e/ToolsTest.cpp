@@ -92,5 +92,21 @@ TEST(NoDisplay, BothProgramsSayWhyAndExitWithThree) {
     EXPECT_NE(sim.output.find("cannot render"), std::string::npos) << sim.output;
 }
 
+TEST(Game, RunsTheStartSceneUntilAskedToQuit) {
+    // SDL turns SIGTERM into a quit request, which the game answers by closing cleanly.
+    ProgramRun game = run("timeout --preserve-status 3 " + std::string(GORGELEAP_GAME_EXE));
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_NE(game.output.find("info Render:"), std::string::npos) << game.output;
+    EXPECT_EQ(game.output.find("error "), std::string::npos) << game.output;
+}
+
+TEST(OldGl, TheGameSaysItNeedsGl33AndExitsWithThree) {
+    // Mesa offers what the override says; the timeout only guards against a driver that ignores it.
+    ProgramRun game = run("LIBGL_ALWAYS_SOFTWARE=1 MESA_GL_VERSION_OVERRIDE=3.1 timeout 60 " +
+                          std::string(GORGELEAP_GAME_EXE));
+    EXPECT_EQ(game.status, 3) << game.output;
+    EXPECT_NE(game.output.find("OpenGL 3.3"), std::string::npos) << game.output;
+}
+
 }  // namespace
 }  // namespace gorge

@@ -86,6 +86,11 @@ TEST_F(Queue, CameraPicksTheMainOneAndProjectsToPixels) {
     EXPECT_NEAR(centre.y, 300, 1e-2f);
     EXPECT_NEAR(centre.z, 10, 1e-4f);
     EXPECT_LT(cam.WorldToScreenPoint({0, 2, 10}).y, 300);  // higher in the world is higher on screen
+    // Halving the vertical field of view magnifies by tan(30°) / tan(15°).
+    float wide = 300 - cam.WorldToScreenPoint({0, 2, 10}).y;
+    cam.fieldOfView = 30;
+    float narrow = 300 - cam.WorldToScreenPoint({0, 2, 10}).y;
+    EXPECT_NEAR(narrow / wide, std::tan(kPi / 6) / std::tan(kPi / 12), 1e-3f);
     cam.setEnabled(false);
     EXPECT_EQ(Camera::main()->name(), "back");
     ui::setScreenSize(0, 0);

@@ -60,6 +60,27 @@ TEST_F(Particles, FlyAlongForwardFallWithGravityAndFadeOverLife) {
     float life = p.age / p.lifetime;
     EXPECT_NEAR(ps.colorOf(p).a, 1 - life, 1e-4f);
     EXPECT_NEAR(ps.sizeOf(p), 1 - life, 1e-4f);
+
+    // World space: moving the emitter leaves a live particle on its own path.
+    ps.transform().setPosition({0, 0, 10});
+    ps.simulate(0.1f);
+    EXPECT_NEAR(ps.particles().at(0).position.z, 0, 1e-4f);
+}
+
+TEST_F(Particles, WithoutLoopEmissionEndsAfterItsDuration) {
+    ParticleSystem& ps = emitter();
+    ps.loop = false;
+    ps.duration = 1.0f;
+    ps.rateOverTime = 10;
+    ps.startLifetime = 5;
+    ps.gameObject().SetActive(true);
+    ps.Play();
+    for (int i = 0; i < 10; ++i) ps.simulate(0.1f);
+    int atEnd = ps.particleCount();
+    EXPECT_NEAR(atEnd, 10, 1);
+    ps.simulate(0.5f);
+    EXPECT_EQ(ps.particleCount(), atEnd);
+    EXPECT_FALSE(ps.isEmitting());
 }
 
 TEST_F(Particles, PlayOnAwakeEmitsInFramesAndAPauseHoldsThem) {

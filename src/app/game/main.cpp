@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
@@ -43,12 +44,17 @@ int main(int argc, char** argv) {
         std::cerr << "gorgeleap: the scene '" << scene << "' could not be loaded\n";
         return 2;
     }
+    // Without vsync nothing holds the loop to the display's pace, and it would draw as fast as
+    // the machine can; then a frame takes at least a 60th of a second.
+    const bool paced = gorge::render::Renderer::instance()->vsync();
+    constexpr auto kShortestFrame = std::chrono::microseconds(16667);
     auto last = std::chrono::steady_clock::now();
     while (!engine.quitRequested()) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.frame(dt);
+        if (!paced) std::this_thread::sleep_until(now + kShortestFrame);
         // Placeholder until the menu exists: the back key leaves from the start scene.
         if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
     }

@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenAlAudio.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 namespace gorge {
@@ -63,8 +64,6 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::instance() { return current; }
-
-void AudioSystem::setRenderingCamera(Ref<GameObject> cameraObject) { renderingCamera_ = std::move(cameraObject); }
 
 AudioSystem::Voices& AudioSystem::voicesOf(const AudioSource& s) { return sources_[&s]; }
 
@@ -136,9 +135,10 @@ void AudioSystem::addListener(AudioListener& l) {
 void AudioSystem::removeListener(const AudioListener& l) { std::erase(listeners_, &l); }
 
 const AudioListener* AudioSystem::hearingListener() const {
-    if (auto* cam = renderingCamera_.getOrNull())
+    // The main camera is the one that renders the view, headless or not.
+    if (Ref<Camera> cam = Camera::main())
         for (const AudioListener* l : listeners_)
-            if (&l->gameObject() == cam) return l;
+            if (&l->gameObject() == &cam->gameObject()) return l;
     return listeners_.empty() ? nullptr : listeners_.front();
 }
 

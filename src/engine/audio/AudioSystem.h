@@ -28,9 +28,6 @@ public:
     const char* moduleName() const override { return "Audio"; }
     void lateUpdate() override;
 
-    // The object of the camera that renders; the listener on it is the one that hears. The
-    // renderer calls this when its main camera changes. Without it, the first enabled listener.
-    void setRenderingCamera(Ref<GameObject> cameraObject);
     AudioBackend& backend() { return *backend_; }
 
     // ----- for AudioSource and AudioListener -----
@@ -63,7 +60,6 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::unordered_map<const AudioSource*, Voices> sources_;
     std::vector<AudioListener*> listeners_;  // enabled ones, in the order they were enabled
-    Ref<GameObject> renderingCamera_;
     bool warnedNoVoice_ = false;
 };
 

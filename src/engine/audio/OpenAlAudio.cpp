@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/QuietAlsa.h"
 #include "platform/log.h"
 
 namespace gorge {
@@ -24,7 +25,10 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open(Output output, std::string& why) 
     ALCdevice* device = nullptr;
     std::vector<ALCint> attributes;
     if (output == Output::Device) {
-        device = alcOpenDevice(nullptr);
+        {
+            QuietAlsa quiet;
+            device = alcOpenDevice(nullptr);
+        }
         if (!device) {
             why = "no OpenAL output device could be opened";
             return nullptr;

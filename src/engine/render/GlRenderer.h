@@ -34,6 +34,7 @@ public:
     std::vector<unsigned char> readPixels(int& width, int& height) override;
     const RenderStats& stats() const override { return stats_; }
     std::string rendererName() const override;
+    bool vsync() const override { return window_->vsync(); }
     SdlWindow& window() { return *window_; }
 
 private:

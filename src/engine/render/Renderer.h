@@ -29,6 +29,9 @@ public:
     virtual const RenderStats& stats() const = 0;
     // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     virtual std::string rendererName() const = 0;
+    // Does a finished frame wait for the display? Not for hidden windows, nor where the driver
+    // cannot (Xvfb): then nothing but the caller paces the frames.
+    virtual bool vsync() const = 0;
 };
 
 }  // namespace gorge::render

@@ -69,7 +69,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string&
         return nullptr;  // the destructor releases the context and SDL
     }
     // Vsync for the player; a hidden window renders as fast as it can.
-    SDL_GL_SetSwapInterval(o.hiddenWindow ? 0 : 1);
+    if (SDL_GL_SetSwapInterval(o.hiddenWindow ? 0 : 1) == 0) w->vsync_ = !o.hiddenWindow;
+    else if (!o.hiddenWindow) Log::warn("Render", std::string("no vsync: ") + SDL_GetError());
     w->refreshSize();
     g_current = w.get();
     Log::info("Render", Log::format("{} on {} ({}x{} pixels)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -93,7 +94,10 @@ void SdlWindow::refreshSize() {
 
 void SdlWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager (a bare X server, a kiosk) nobody else gives the window its size back.
+    if (!fullscreen_ && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     refreshSize();
 }
 

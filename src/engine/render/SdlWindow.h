@@ -30,6 +30,7 @@ public:
     int drawableWidth() const { return drawW_; }
     int drawableHeight() const { return drawH_; }
     bool gles() const { return gles_; }
+    bool vsync() const { return vsync_; }
 
 private:
     SdlWindow() = default;
@@ -37,7 +38,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int drawW_ = 0, drawH_ = 0;
+    int windowedW_ = 0, windowedH_ = 0;  // window points before going full screen
     bool gles_ = false;
+    bool vsync_ = false;
     bool fullscreen_ = false;
     bool cursorShown_ = true;
 };

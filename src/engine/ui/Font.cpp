@@ -13,11 +13,11 @@ namespace gorge::ui {
 std::string Font::defaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 Font& Font::instance() {
-    static Font font;
+    static Font font(defaultPath());
     return font;
 }
 
-Font::Font() {
+Font::Font(const std::string& path) {
     boxGlyph_.box = true;
     boxGlyph_.advance = bakeSize_ * 0.6f;
     boxGlyph_.x0 = bakeSize_ * 0.08f;
@@ -25,11 +25,14 @@ Font::Font() {
     boxGlyph_.y0 = -bakeSize_ * 0.7f;
     boxGlyph_.y1 = 0;
 
-    std::ifstream in(defaultPath(), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // stb_truetype trusts its input and reads past the end of a file that is not a font: only one
+    // that starts with a font's 12-byte header goes to it.
+    int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        Log::error("UI", "cannot load the font '" + defaultPath() + "'; text shows as boxes");
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
+        Log::error("UI", "cannot load the font '" + path + "'; text shows as boxes");
         return;
     }
     float scale = stbtt_ScaleForPixelHeight(&info, bakeSize_);

@@ -18,7 +18,10 @@ struct Glyph {
 
 class Font {
 public:
+    // The UI's font, from defaultPath().
     static Font& instance();
+    // Bakes the font file at `path`; a missing or unreadable file is one logged error.
+    explicit Font(const std::string& path);
     // Size in pixels the atlas was baked at; layout scales from it.
     float bakeSize() const { return bakeSize_; }
     float ascent() const { return ascent_; }    // bake pixels above the baseline
@@ -33,7 +36,6 @@ public:
     static std::string defaultPath();
 
 private:
-    Font();
     struct Range { uint32_t first; int count; size_t index; };
     std::vector<Range> ranges_;
     std::vector<Glyph> glyphs_;

@@ -96,9 +96,10 @@ void appendCanvases(std::vector<UiQuad>& out) {
             if (fill <= 0) return;
             out.push_back({{r.x, r.y, r.width * fill, r.height}, {0, 0, fill, 1}, img->color, img->sprite.path});
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+            // uvRect is in uv space, y up from the picture's lower left; quads count v down from its top.
             Vector4 uv = raw->uvRect;
             std::string tex = raw->texture.empty() ? std::string("@placeholder") : raw->texture.path;
-            out.push_back({r, {uv.x, uv.y, uv.x + uv.z, uv.y + uv.w}, raw->color, tex});
+            out.push_back({r, {uv.x, 1 - (uv.y + uv.w), uv.x + uv.z, 1 - uv.y}, raw->color, tex});
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             TextLayout layout;
             layout.pixelSize = static_cast<float>(text->fontSize) * scaleOf(g.gameObject());

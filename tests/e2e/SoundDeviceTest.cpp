@@ -1,0 +1,76 @@
+// The real sound device: on a machine without a sound card ALSA's failed probe used to print a
+// screenful to stderr before our own one-line warning; and without any device the game plays on,
+// silently. Each test needs a process where OpenAL has not started yet (the test runner gives
+// every test its own), as OpenAL reads its driver list once, at its first call.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlAudio.h"
+#include "engine/core/Engine.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace gorge {
+namespace {
+
+// What the process writes to stderr while `run` runs.
+template <class F>
+std::string stderrOf(F run) {
+    std::fflush(stderr);
+    std::string path = ::testing::TempDir() + "sound_device_stderr.txt";
+    FILE* capture = std::fopen(path.c_str(), "w");
+    int saved = dup(2);
+    dup2(fileno(capture), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(capture);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SoundDevice, ProbingAlsaPrintsNothingOfItsOwn) {
+    // The test runner points OpenAL at its null driver; this test wants the ALSA probe.
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    std::string why;
+    std::string printed = stderrOf([&] {
+        auto device = OpenAlAudio::open(OpenAlAudio::Output::Device, why);
+        EXPECT_TRUE(device || !why.empty());
+    });
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+}
+
+TEST(SoundDevice, WithoutOneTheGameSaysSoOnceAndPlaysSilently) {
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // OpenAL then has no output at all
+    std::vector<std::string> warnings;
+    Log::setQuiet(true);
+    int listener = Log::addListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
+        if (level == LogLevel::Warning) warnings.push_back(std::string(tag) + ": " + std::string(msg));
+    });
+    RuntimeOptions windowed;
+    windowed.headless = false;
+    Engine engine;
+    std::unique_ptr<AudioSystem> audio = AudioSystem::create(windowed);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the game runs without sound"), std::string::npos) << warnings[0];
+    engine.addModule(std::move(audio));
+    engine.loadSceneFromText("silent", R"({"objects": [{"name": "bike", "components": [
+        {"type": "AudioSource", "clip": "sounds/engine_idle.wav", "loop": true}]}]})");
+    for (int i = 0; i < 10; ++i) engine.frame(0.02f);
+    EXPECT_TRUE(GameObject::Find("bike")->getComponent<AudioSource>()->isPlaying());
+    EXPECT_EQ(warnings.size(), 1u);
+    Log::removeListener(listener);
+    Log::setQuiet(false);
+}
+
+}  // namespace
+}  // namespace gorge
