@@ -13,7 +13,9 @@
 namespace gorge {
 
 namespace {
-constexpr int kLoopbackRate = 44100;
+// Nobody hears the loopback device; it renders only so that sources advance and end on time, and
+// the mixing cost grows with the rate (at 44.1 kHz it took most of a headless frame).
+constexpr int kLoopbackRate = 8000;
 constexpr int kChunkFrames = 4096;
 
 // The game is left-handed with +z forward, OpenAL right-handed with -z forward: mirroring z maps
