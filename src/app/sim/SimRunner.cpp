@@ -89,7 +89,7 @@ int runSim(const SimOptions& o) {
         if (!ropts.headless && !renderer) {
             Log::removeListener(listener);
             std::cerr << "gorgeleap-sim: cannot render: " << render::Renderer::startupError()
-                      << "\n(rendering needs a display: run it under scripts/with-display.sh or xvfb-run)\n";
+                      << "\n(rendering needs a display or EGL and OpenGL 3.3: try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
             return 3;
         }
         if (!engine.loadSceneNow(o.scene)) {
