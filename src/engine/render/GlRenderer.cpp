@@ -48,6 +48,17 @@ Matrix4x4 transposed(const Matrix4x4& m) {
     return t;
 }
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
+// The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
+void useStreamLayout(GLint positionSize) {
+    const GLsizei stride = static_cast<GLsizei>((positionSize + 6) * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(positionSize * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((positionSize + 2) * sizeof(float)));
+}
+
 }  // namespace
 
 Renderer* Renderer::instance() { return g_instance; }
@@ -352,13 +363,7 @@ void GlRenderer::drawParticles(const Camera& cam, const Matrix4x4& vp) {
     particle_.use();
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    useStreamLayout(3);
     for (ParticleSystem* ps : scene_.particles) {
         v.clear();
         for (const Particle& p : ps->particles()) {
@@ -408,13 +413,7 @@ void GlRenderer::drawQuads(const std::vector<ui::UiQuad>& quads) {
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    useStreamLayout(2);
     // One draw per run of quads that share a texture.
     size_t start = 0;
     for (size_t i = 1; i <= quads.size(); ++i) {
