@@ -67,6 +67,10 @@ TEST_F(RaycastTest, RaysSkipTheColliderTheyStartInAndHitChildCollidersOfBodies) 
     EXPECT_EQ(&hit.collider->gameObject(), &child);
     EXPECT_EQ(hit.rigidbody.getOrNull(), &rb);
     EXPECT_NEAR(hit.distance, 5, 1e-3f);
+    // From outside, the body's own box is the first of its colliders on the way.
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &body);
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
     // The child's own layer decides, not its body's.
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{~(1 << 9)}));
     // A zero direction hits nothing.
