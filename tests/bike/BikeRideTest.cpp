@@ -38,10 +38,15 @@ protected:
 
 TEST_F(BikeRide, StandsUprightAfterTenSecondsIdle) {
     const Vector3 start{30, 0.36f, -11};
-    runSeconds(10);
+    // Once settled it stands still: no kicks from the suspension now and then.
+    runSeconds(1);
+    float worstPitch = 0;
+    for (int i = 0; i < 450; ++i) {
+        runFrames(1);
+        worstPitch = std::max(worstPitch, std::fabs(pitch()));
+    }
     EXPECT_FALSE(bike().crashed);
-    // The suspension never quite comes to rest; a degree or two of pitch and a slow creep remain.
-    EXPECT_LT(std::fabs(pitch()), 5);
+    EXPECT_LT(worstPitch, 0.5f);
     EXPECT_LT(std::fabs(roll()), 5);
     EXPECT_LT(bike().bikeSpeed, 2);
     EXPECT_LT((body().position() - start).magnitude(), 0.5f);
@@ -81,7 +86,9 @@ TEST_F(BikeRide, NosesDownUnderAHardFrontBrakeAndStops) {
         runFrames(1);
         nose = std::max(nose, pitch());
     }
-    EXPECT_GT(nose, 2);
+    // The stop moves load onto the front spring: about a degree and a half with the marker at its
+    // braking ceiling.
+    EXPECT_GT(nose, 1);
     EXPECT_LT(bike().bikeSpeed, 30);
     runSeconds(4);
     EXPECT_FALSE(bike().crashed);
@@ -120,13 +127,12 @@ TEST_F(BikeRide, CrashesWhenRolledOverAndARestartStandsItUp) {
     EXPECT_FALSE(bike().crashed);
     EXPECT_LT(std::fabs(roll()), 1);
     // Stood up from lying on its side, the bike starts low on compressed springs, whose push
-    // tips it back a few degrees in the step right after the restart.
+    // tips it back a little while they extend.
     EXPECT_LT(std::fabs(pitch()), 5);
     runSeconds(3);
     EXPECT_FALSE(bike().crashed);
     EXPECT_LT(std::fabs(roll()), 5);
-    // Standing still the suspension now and then kicks the nose up by several degrees.
-    EXPECT_LT(std::fabs(pitch()), 15);
+    EXPECT_LT(std::fabs(pitch()), 1);
 }
 
 }  // namespace

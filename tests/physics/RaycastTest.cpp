@@ -67,6 +67,10 @@ TEST_F(RaycastTest, RaysSkipTheColliderTheyStartInAndHitChildCollidersOfBodies) 
     EXPECT_EQ(&hit.collider->gameObject(), &child);
     EXPECT_EQ(hit.rigidbody.getOrNull(), &rb);
     EXPECT_NEAR(hit.distance, 5, 1e-3f);
+    // From outside, the body's own box is the first of its colliders on the way.
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &body);
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
     // The child's own layer decides, not its body's.
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{~(1 << 9)}));
     // A zero direction hits nothing.
@@ -93,6 +97,41 @@ TEST_F(RaycastTest, RaysFollowStaticCollidersThatScriptsMove) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+// Grounds are often one big box. A ray onto it must find the face where it is, not a few centimetres
+// off it depending on where it lands: a wheel reads every such error as a bump.
+TEST_F(RaycastTest, RaysHitTheFacesOfLargeBoxesExactly) {
+    struct Case {
+        const char* name;
+        Vector3 size, euler;
+    };
+    const Case cases[] = {
+        {"flat 200 x 1000 m", {200, 1, 1000}, {0, 0, 0}},
+        {"tilted 8 x 140 m", {8, 1, 140}, {-25, 0, 0}},
+        {"turned 60 x 600 m", {60, 2, 600}, {0, 33, 0}},
+    };
+    for (const Case& c : cases) {
+        GameObject& slab = box(c.name, {3, 0, 20}, c.size, 0);
+        slab.transform().setRotation(Quaternion::Euler(c.euler));
+        steps(1);
+        Vector3 up = slab.transform().up();
+        Vector3 top = slab.transform().position() + up * (c.size.y / 2);
+        float worstDistance = 0, worstPoint = 0, worstNormal = 0;
+        for (float a = -0.4f; a <= 0.4f; a += 0.0137f) {
+            Vector3 across = slab.transform().right() * (a * c.size.x) + slab.transform().forward() * (a * c.size.z);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(top + across + up * 0.8f, -up, hit, 2)) << c.name << " at " << a;
+            worstDistance = std::max(worstDistance, std::fabs(hit.distance - 0.8f));
+            worstPoint = std::max(worstPoint, (hit.point - (top + across)).magnitude());
+            worstNormal = std::max(worstNormal, 1 - Vector3::Dot(hit.normal, up));
+        }
+        EXPECT_LT(worstDistance, 1e-3f) << c.name;
+        EXPECT_LT(worstPoint, 1e-3f) << c.name;
+        EXPECT_LT(worstNormal, 1e-4f) << c.name;
+        Object::Destroy(&slab);
+        steps(1);
+    }
 }
 
 }  // namespace

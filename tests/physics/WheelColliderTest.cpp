@@ -62,6 +62,31 @@ TEST_F(WheelColliderTest, ACarSettlesAtTheHeightItsSpringsAndTargetPositionPredi
     EXPECT_TRUE(errors().empty());
 }
 
+// Parked on a big ground box (a level's floor), nothing drives it: it must stay level, with no
+// kicks from the suspension now and then.
+TEST_F(WheelColliderTest, AParkedCarOnALargeGroundStaysLevel) {
+    ground(500);
+    Car c = car({37.3f, 0.5f, 123.1f});
+    runSeconds(1);
+    float worstPitch = 0, worstRoll = 0, worstStep = 0;
+    std::vector<float> last;
+    for (WheelCollider* w : c.wheels) last.push_back(w->compression());
+    for (int i = 0; i < 1000; ++i) {
+        steps(1);
+        Vector3 forward = c.root->transform().forward(), right = c.root->transform().right();
+        worstPitch = std::max(worstPitch, std::fabs(std::asin(forward.y)) * kRad2Deg);
+        worstRoll = std::max(worstRoll, std::fabs(std::asin(right.y)) * kRad2Deg);
+        for (size_t k = 0; k < c.wheels.size(); ++k) {
+            worstStep = std::max(worstStep, std::fabs(c.wheels[k]->compression() - last[k]));
+            last[k] = c.wheels[k]->compression();
+        }
+    }
+    EXPECT_LT(worstPitch, 0.2f);
+    EXPECT_LT(worstRoll, 0.2f);
+    EXPECT_LT(worstStep, 0.002f);
+    EXPECT_LT((c.root->transform().position() - Vector3{37.3f, 0.45f, 123.1f}).magnitude(), 0.05f);
+}
+
 TEST_F(WheelColliderTest, MotorTorqueAcceleratesAndBrakeTorqueStops) {
     ground(200);
     Car c = car({0, 0.5f, 0});
