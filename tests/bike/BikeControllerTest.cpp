@@ -9,17 +9,12 @@
 
 #include "bike/BikeWorld.h"
 #include "platform/gui.h"
+#include "support/VectorExpect.h"
 
 namespace gorge::test {
 namespace {
 
 constexpr float kTol = 1e-4f;
-
-void expectNear(Vector3 actual, Vector3 expected, float tol = kTol) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
