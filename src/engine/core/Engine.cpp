@@ -338,13 +338,12 @@ void Engine::unloadSceneObjects(int keepSceneId) {
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
-    std::optional<std::string> resolved = resolveSceneName(name);
-    std::optional<std::string> text = resolved ? readSceneFile(*resolved) : std::nullopt;
-    if (!text) {
+    std::optional<SceneFile> file = readSceneFile(name);
+    if (!file) {
         Log::error("SceneManager", "no scene named '" + name + "'; the current scene stays");
         return false;
     }
-    return loadSceneFromText(*resolved, *text);
+    return loadSceneFromText(file->name, file->text);
 }
 
 bool Engine::loadSceneFromText(const std::string& label, const std::string& jsonText) {

@@ -83,10 +83,10 @@ void main() {
     float shadow = (uReceiveShadows == 1 && diffuse > 0.0) ? shadowFactor(n) : 1.0;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * shadow * step(0.0, dot(n, l));
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * shadow * step(0.0, dot(n, l));
     // Sky light from above, bounce light from below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * 0.5;
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * 0.5;
     fragColor = vec4(applyFog(lit, vWorld), base.a);
 }
 )";

@@ -349,10 +349,12 @@ std::optional<std::string> resolveSceneName(const std::string& name) {
     return found;
 }
 
-std::optional<std::string> readSceneFile(const std::string& name) {
+std::optional<SceneFile> readSceneFile(const std::string& name) {
     auto resolved = resolveSceneName(name);
     if (!resolved) return std::nullopt;
-    return Resources::readText("scenes/" + *resolved + ".json");
+    auto text = Resources::readText("scenes/" + *resolved + ".json");
+    if (!text) return std::nullopt;
+    return SceneFile{*resolved, std::move(*text)};
 }
 
 bool buildScene(const std::string& label, const std::string& jsonText, int sceneId, std::vector<GameObject*>& roots,

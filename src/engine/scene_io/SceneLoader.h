@@ -28,7 +28,11 @@ namespace gorge {
 // A scene's name below assets/scenes/ ("tests/bike_testground"). A bare name with no folder also
 // finds the one scene of that name in a subfolder; none or several give nullopt.
 std::optional<std::string> resolveSceneName(const std::string& name);
-std::optional<std::string> readSceneFile(const std::string& name);
+struct SceneFile {
+    std::string name;  // as resolved
+    std::string text;
+};
+std::optional<SceneFile> readSceneFile(const std::string& name);
 // Builds the objects of a scene (not awoken yet) in scene `sceneId`.
 bool buildScene(const std::string& label, const std::string& jsonText, int sceneId, std::vector<GameObject*>& roots,
                 std::string& settingsJson, std::string& error);
