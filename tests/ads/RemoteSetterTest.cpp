@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ads/adsFixture.h"
+#include "ads/AdsFixture.h"
 
 namespace gorge::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ads/MyTnkHandler.h"
 #include "ads/RemoteSetter.h"
-#include "ads/adsFixture.h"
+#include "ads/AdsFixture.h"
 #include "services/ads/TnkDesktop.h"
 #include "services/system/FakeSystemHost.h"
 #include "support/HeadlessWorld.h"

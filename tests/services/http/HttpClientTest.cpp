@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/http.h"
-#include "services/httpTestServer.h"
+#include "support/HttpTestServer.h"
 
 namespace gorge::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/remote_config.h"
 #include "platform/system.h"
 #include "support/TempFolder.h"
-#include "services/httpTestServer.h"
+#include "support/HttpTestServer.h"
 
 namespace gorge::test {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "devserver/DevServer.h"
-#include "services/remoteConfigFixture.h"
+#include "services/remote_config/RemoteConfigFixture.h"
 
 namespace gorge::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/remoteConfigFixture.h"
+#include "services/remote_config/RemoteConfigFixture.h"
 
 namespace gorge::test {
 namespace {

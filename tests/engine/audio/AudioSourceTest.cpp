@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/TestClips.h"
+#include "engine/audio/TestClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenAlAudio.h"

@@ -7,7 +7,7 @@
 #include "ads/AdmobMenu.h"
 #include "ads/RemoteSetter.h"
 #include "services/ads/RecordingTnkPlugin.h"
-#include "services/remoteConfigFixture.h"
+#include "services/remote_config/RemoteConfigFixture.h"
 #include "store/PropertyDao.h"
 
 namespace gorge::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/WheelModel.h"
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
