@@ -3,6 +3,7 @@
 #include "engine/scene_io/FieldCodec.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "platform/limits.h"
 
 namespace gorge::sim {
 
@@ -53,6 +54,10 @@ bool writeField(const FieldPath& p, const std::string& valueText, std::string& e
     if (!t) return false;
     if (isReferenceKind(t->field->kind)) {
         error = "reference fields cannot be set from a script";
+        return false;
+    }
+    if (Limits::JsonNestsTooDeep(valueText)) {
+        error = Limits::kJsonTooDeepMessage;
         return false;
     }
     nlohmann::json v = nlohmann::json::parse(valueText, nullptr, false);

@@ -152,7 +152,8 @@ int runSim(const SimOptions& o) {
     }
     Log::RemoveListener(listener);
 
-    std::string text = report.dump(2);
+    // Watched strings and scene names may hold any bytes; the report is UTF-8 regardless.
+    std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (o.reportFile == "-") {
         std::cout << text << std::endl;
     } else if (!o.reportFile.empty()) {

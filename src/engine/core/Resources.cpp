@@ -15,6 +15,11 @@ std::string& generatedFolder() {
     static std::string dir = std::string(GORGELEAP_BUILD_DIR) + "/generated";
     return dir;
 }
+// Asset paths come from scene files: only paths that stay below the asset folders are looked up.
+bool staysInside(const std::string& relativePath) {
+    return !relativePath.empty() && relativePath.find("..") == std::string::npos &&
+           relativePath.find('\0') == std::string::npos && !std::filesystem::path(relativePath).has_root_path();
+}
 }  // namespace
 
 const std::string& assetDir() { return assetFolder(); }
@@ -23,7 +28,7 @@ const std::string& generatedDir() { return generatedFolder(); }
 void setGeneratedDir(const std::string& dir) { generatedFolder() = dir; }
 
 std::optional<std::string> Find(const std::string& relativePath) {
-    if (relativePath.empty() || relativePath.find("..") != std::string::npos) return std::nullopt;
+    if (!staysInside(relativePath)) return std::nullopt;
     for (const std::string* base : {&assetFolder(), &generatedFolder()}) {
         std::filesystem::path p = std::filesystem::path(*base) / relativePath;
         std::error_code ec;

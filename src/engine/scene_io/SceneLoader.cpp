@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineAccess.h"
 #include "engine/scene_io/FieldCodec.h"
+#include "platform/limits.h"
 #include "platform/resources.h"
 
 namespace gorge {
@@ -31,6 +32,10 @@ public:
 
     GameObject* build(const Json& desc, Transform* parent, GameObject* base, const std::string& parentPath, int depth);
     void resolve();
+    // The load's one error line for a value the JSON library refused to convert.
+    std::string wrongType(const Json::exception& e) const {
+        return file_ + ": object '" + path_ + "': a value of the wrong type (" + e.what() + ")";
+    }
     std::vector<GameObject*> roots;
     GameObject* first = nullptr;  // the first object built: the top of a prefab build
 
@@ -49,8 +54,18 @@ private:
 
     std::string file_;
     int sceneId_;
+    std::string path_;  // the object being built, for errors
+    int built_ = 0;
     std::vector<PendingRef> pending_;
 };
+
+// The checks every scene and prefab text passes before it is parsed; "" when it may be parsed.
+std::string refusedText(const std::string& text) {
+    if (text.size() > Limits::kMaxSceneFileBytes)
+        return "larger than " + std::to_string(Limits::kMaxSceneFileBytes) + " bytes";
+    if (Limits::JsonNestsTooDeep(text)) return Limits::kJsonTooDeepMessage;
+    return "";
+}
 
 const Json& prefabJson(const std::string& name, std::string& error) {
     static std::map<std::string, Json> cache;
@@ -60,6 +75,10 @@ const Json& prefabJson(const std::string& name, std::string& error) {
     auto text = Resources::ReadText("prefabs/" + name + ".json");
     if (!text) {
         error = "no prefab named '" + name + "'";
+        return null;
+    }
+    if (std::string refused = refusedText(*text); !refused.empty()) {
+        error = "prefabs/" + name + ".json: " + refused;
         return null;
     }
     Json j = Json::parse(*text, nullptr, false);
@@ -80,8 +99,12 @@ GameObject* Builder::build(const Json& desc, Transform* parent, GameObject* base
         if (prefab.is_object() && prefab.contains("name") && prefab["name"].is_string()) name = prefab["name"].get<std::string>();
     }
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    path_ = path;
     if (depth > 64) fail(path, "objects nest too deep (a prefab that includes itself?)");
     if (desc.contains("prefab")) return buildPrefabInstance(desc, parent, base, path, depth);
+    if (++built_ > Limits::kMaxObjectsPerLoad)
+        fail(path, "the load builds more than " + std::to_string(Limits::kMaxObjectsPerLoad) +
+                       " objects (prefabs that hold each other several times?)");
 
     GameObject& go = Engine::current().createObject(name, sceneId_);
     if (!first) first = &go;
@@ -256,7 +279,7 @@ void Builder::resolveOne(PendingRef& p) {
     auto err = [&](const std::string& what) { throw LoadError{p.where + ": " + what}; };
     auto object = [&](const Json& v) -> GameObject* {
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return nullptr;
-        if (!v.is_string()) err("expected an object path, got " + v.dump());
+        if (!v.is_string()) err("expected an object path, got " + std::string(v.type_name()));
         GameObject* go = lookup(v.get<std::string>(), p.base);
         if (!go) err("dangling reference '" + v.get<std::string>() + "'");
         return go;
@@ -300,6 +323,8 @@ void Builder::resolveOne(PendingRef& p) {
             for (auto& c : p.value) {
                 if (!c.is_object() || !c.contains("method") || !c["method"].is_string())
                     err("each call needs a \"method\"");
+                if (c.contains("component") && !c["component"].is_string())
+                    err("a call's \"component\" must be a component name");
                 ActionCall call;
                 call.target = Ref<GameObject>(object(c.value("target", Json(nullptr))));
                 call.component = c.value("component", "");
@@ -360,6 +385,10 @@ std::optional<SceneFile> readSceneFile(const std::string& name) {
 bool buildScene(const std::string& label, const std::string& jsonText, int sceneId, std::vector<GameObject*>& roots,
                 std::string& settingsJson, std::string& error) {
     std::string file = "scenes/" + label + ".json";
+    if (std::string refused = refusedText(jsonText); !refused.empty()) {
+        error = file + ": " + refused;
+        return false;
+    }
     Json scene = Json::parse(jsonText, nullptr, false);
     if (scene.is_discarded()) {
         error = file + ": not valid JSON";
@@ -375,6 +404,9 @@ bool buildScene(const std::string& label, const std::string& jsonText, int scene
         b.resolve();
     } catch (const LoadError& e) {
         error = e.message;
+        return false;
+    } catch (const Json::exception& e) {
+        error = b.wrongType(e);
         return false;
     }
     settingsJson = scene.contains("settings") ? scene["settings"].dump() : "{}";
@@ -392,10 +424,12 @@ GameObject* buildPrefab(const std::string& name, Transform* parent, std::string&
         return root;
     } catch (const LoadError& err) {
         error = err.message;
-        // Never awoken: drop the half-built tree without callbacks.
-        if (b.first) Object::Destroy(b.first);
-        return nullptr;
+    } catch (const Json::exception& err) {
+        error = b.wrongType(err);
     }
+    // Never awoken: drop the half-built tree without callbacks.
+    if (b.first) Object::Destroy(b.first);
+    return nullptr;
 }
 
 }  // namespace gorge
