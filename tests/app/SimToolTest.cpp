@@ -117,3 +117,40 @@ TEST(SimTool, TapsAndPressesGoThroughTheUiLikeAFinger) {
     ASSERT_EQ(report["errors"]["count"], 1);
     EXPECT_NE(report["errors"]["lines"][0].get<std::string>().find("Canvas/Popup/Panel"), std::string::npos);
 }
+
+TEST(SimTool, TraceWritesTheWatchedValuesOnATimeGrid) {
+    std::string input = tempFile("pause.txt", "0.5 set Time.timeScale 0\n");
+    std::string trace = tempFile("trace.jsonl", "");
+    SimRun r = runSim("--scene tests/sim_probe --seconds 1 --input " + input + " --trace " + trace +
+                      " --every 0.25 --watch Time.timeScale --watch crate/Transform.position");
+    ASSERT_EQ(r.status, 0);
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);  // the first frame, then 0.25, 0.5, 0.75 and 1.0
+    EXPECT_NEAR(lines[2]["t"].get<double>(), 0.5, 0.02);
+    EXPECT_EQ(lines[1]["values"]["Time.timeScale"], 1.0);
+    EXPECT_EQ(lines[3]["values"]["Time.timeScale"], 0.0);
+    // Paused: the falling crate hangs where it was.
+    EXPECT_EQ(lines[3]["values"]["crate/Transform.position"], lines[4]["values"]["crate/Transform.position"]);
+    EXPECT_LT(lines[3]["values"]["crate/Transform.position"][1].get<double>(), 3.0);
+}
+
+TEST(SimTool, AnAssetsFolderIsSearchedBeforeTheBuiltInOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gorgeleap-simtest-assets-" + std::to_string(getpid()));
+    fs::create_directories(dir / "scenes" / "tests");
+    std::ofstream(dir / "scenes" / "mine.json") << R"({"objects": [{"name": "mine"}]})";
+    std::ofstream(dir / "scenes" / "tests" / "empty_stage.json") << R"({"objects": [{"name": "replaced"}]})";
+    struct Case {
+        const char* scene;
+        const char* watch;
+    };
+    for (Case c : {Case{"mine", "mine.active"}, Case{"tests/empty_stage", "replaced.active"},
+                   Case{"tests/sim_probe", "crate.active"}}) {  // the built-in scenes stay reachable
+        SimRun r = runSim("--assets " + dir.string() + " --scene " + c.scene + " --seconds 0.1 --report - --watch " + c.watch);
+        ASSERT_EQ(r.status, 0) << c.scene;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["watched"][c.watch], true) << c.scene;
+    }
+    fs::remove_all(dir);
+}

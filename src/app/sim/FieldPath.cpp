@@ -187,4 +187,19 @@ bool writeField(const FieldPath& p, const std::string& valueText, std::string& e
     return a && a->write(valueText, error);
 }
 
+nlohmann::json readWatches(const std::vector<std::string>& watches) {
+    nlohmann::json values = nlohmann::json::object();
+    for (const std::string& w : watches) {
+        std::string error;
+        auto path = parseFieldPath(w);
+        if (!path) {
+            values[w] = {{"error", "not OBJECT/Component.field, OBJECT.active or Time.timeScale"}};
+            continue;
+        }
+        auto value = readField(*path, error);
+        values[w] = value ? *value : nlohmann::json{{"error", error}};
+    }
+    return values;
+}
+
 }  // namespace gorge::sim

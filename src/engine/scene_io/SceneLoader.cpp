@@ -336,15 +336,19 @@ std::optional<std::string> resolveSceneName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
     if (Resources::find("scenes/" + name + ".json")) return name;
     if (name.find('/') != std::string::npos) return std::nullopt;
-    // A bare name also finds a scene in a subfolder, as long as only one has that name.
+    // A bare name also finds a scene in a subfolder, as long as only one has that name (the same
+    // relative name in the author's folder and the built-in one is one scene: the author's).
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(Resources::assetDir()) / "scenes";
     std::optional<std::string> found;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
-        if (found) return std::nullopt;
-        found = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+    for (const std::string& dir : Resources::searchDirs()) {
+        const fs::path root = fs::path(dir) / "scenes";
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
+            std::string relative = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+            if (found && *found != relative) return std::nullopt;
+            found = relative;
+        }
     }
     return found;
 }
