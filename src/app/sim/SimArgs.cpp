@@ -14,6 +14,7 @@ const char* simUsage() {
            "                     [--trace FILE.jsonl [--every SECONDS]] [--realtime]\n"
            "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
 
+           "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
 }
 
