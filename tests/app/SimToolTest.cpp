@@ -37,7 +37,7 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
     std::string input = tempFile("input.txt", "1.0 set gameScenario/controlHub.Vertical 0.5\n2.0 set gameScenario/controlHub.reverse true\n");
     SimRun r = runSim("--scene tests/empty_stage --seconds 3 --input " + input +
                    " --watch gameScenario/controlHub.Vertical --watch gameScenario/controlHub.reverse"
-                   " --watch gameScenario/controlHub.nothing --data-dir " + std::filesystem::temp_directory_path().string() +
+                   " --watch gameScenario/controlHub.Verticle --data-dir " + std::filesystem::temp_directory_path().string() +
                    " --report -");
     ASSERT_EQ(r.status, 0) << r.out;
     auto report = nlohmann::json::parse(r.out);
@@ -48,7 +48,8 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
     EXPECT_NEAR(report["gameSeconds"].get<double>(), 3.0, 0.001);
     EXPECT_EQ(report["watched"]["gameScenario/controlHub.Vertical"], 0.5);
     EXPECT_EQ(report["watched"]["gameScenario/controlHub.reverse"], true);
-    EXPECT_TRUE(report["watched"]["gameScenario/controlHub.nothing"].contains("error"));
+    EXPECT_NE(report["watched"]["gameScenario/controlHub.Verticle"]["error"].get<std::string>().find("did you mean 'Vertical'"),
+              std::string::npos);
     EXPECT_EQ(report["errors"]["count"], 0);
     EXPECT_TRUE(report.contains("wallMilliseconds"));
 }

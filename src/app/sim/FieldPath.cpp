@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene_io/FieldCodec.h"
+#include "engine/scene_io/NearestName.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
@@ -156,13 +157,19 @@ std::optional<Accessor> locate(const FieldPath& p, std::string& error) {
     if (p.component == "Transform") return transformAccessor(*owner, p.field, error);
     Ref<Component> c = owner->getComponentByName(p.component);
     if (!c) {
-        error = "'" + p.object + "' has no component '" + p.component + "'";
+        std::vector<std::string> present{"Transform"};
+        for (auto& other : owner->components())
+            if (const TypeInfo* t = TypeRegistry::of(*other)) present.push_back(t->name);
+        error = "'" + p.object + "' has no component '" + p.component + "'" + didYouMean(p.component, present);
         return std::nullopt;
     }
     const TypeInfo* info = TypeRegistry::of(*c);
     const FieldInfo* f = info ? info->field(p.field) : nullptr;
     if (!f) {
-        error = p.component + " has no field '" + p.field + "'";
+        std::vector<std::string> fields;
+        if (info)
+            for (const FieldInfo& known : info->fields) fields.push_back(known.name);
+        error = p.component + " has no field '" + p.field + "'" + didYouMean(p.field, fields);
         return std::nullopt;
     }
     return Accessor{[c, f] { return writeFieldValue(*f, f->address(*c)); },
