@@ -6,8 +6,8 @@
 namespace gorge {
 
 GORGE_COMPONENT(keyboardControls) {
-    t.field("ctrlHub", &keyboardControls::ctrlHub);
-    t.field("outsideControls", &keyboardControls::outsideControls);
+    t.Field("ctrlHub", &keyboardControls::ctrlHub);
+    t.Field("outsideControls", &keyboardControls::outsideControls);
 }
 
 namespace {

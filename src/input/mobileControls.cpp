@@ -6,19 +6,19 @@
 namespace gorge {
 
 GORGE_COMPONENT(mobileControls) {
-    t.field("bgImgJoyRight", &mobileControls::bgImgJoyRight);
-    t.field("bgImgJoyLeft", &mobileControls::bgImgJoyLeft);
-    t.field("joystickImg", &mobileControls::joystickImg);
-    t.field("joystickImgLeft", &mobileControls::joystickImgLeft);
-    t.field("inputVector", &mobileControls::inputVector);
-    t.field("inputVectorLeft", &mobileControls::inputVectorLeft);
-    t.field("ctrlHub", &mobileControls::ctrlHub);
-    t.field("outsideControls", &mobileControls::outsideControls);
+    t.Field("bgImgJoyRight", &mobileControls::bgImgJoyRight);
+    t.Field("bgImgJoyLeft", &mobileControls::bgImgJoyLeft);
+    t.Field("joystickImg", &mobileControls::joystickImg);
+    t.Field("joystickImgLeft", &mobileControls::joystickImgLeft);
+    t.Field("inputVector", &mobileControls::inputVector);
+    t.Field("inputVectorLeft", &mobileControls::inputVectorLeft);
+    t.Field("ctrlHub", &mobileControls::ctrlHub);
+    t.Field("outsideControls", &mobileControls::outsideControls);
 }
 
 namespace {
 Ref<Image> knobOf(const Image& background) {
-    return background.transform().GetChild(0).gameObject().getComponent<Image>();
+    return background.transform().GetChild(0).gameObject().GetComponent<Image>();
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ void mobileControls::Start() {
 bool mobileControls::Deflection(const Image& background, Vector2 screenPoint, Vector3& deflection) {
     Ref<RectTransform> rect = background.rectTransform();
     Vector2 local;
-    if (!rect->screenPointToLocalPoint(screenPoint, local)) return false;
+    if (!rect->ScreenPointToLocalPoint(screenPoint, local)) return false;
     Vector2 size = rect->size();
     float u = local.x / size.x, v = local.y / size.y;
     deflection = {2 * u + 1, 0, 2 * v - 1};

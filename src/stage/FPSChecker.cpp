@@ -6,7 +6,7 @@
 
 namespace gorge {
 
-GORGE_COMPONENT(FPSChecker) { t.field("deltaTime", &FPSChecker::deltaTime); }
+GORGE_COMPONENT(FPSChecker) { t.Field("deltaTime", &FPSChecker::deltaTime); }
 
 void FPSChecker::Update() { deltaTime = FrameRate::Smooth(deltaTime, Time::deltaTime()); }
 

@@ -6,11 +6,11 @@
 namespace gorge {
 
 GORGE_COMPONENT(FrameChecker) {
-    t.field("deltaTime", &FrameChecker::deltaTime);
-    t.field("msec", &FrameChecker::msec);
-    t.field("fps", &FrameChecker::fps);
-    t.field("worstFps", &FrameChecker::worstFps);
-    t.field("text", &FrameChecker::text);
+    t.Field("deltaTime", &FrameChecker::deltaTime);
+    t.Field("msec", &FrameChecker::msec);
+    t.Field("fps", &FrameChecker::fps);
+    t.Field("worstFps", &FrameChecker::worstFps);
+    t.Field("text", &FrameChecker::text);
 }
 
 void FrameChecker::Start() {

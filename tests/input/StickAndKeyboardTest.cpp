@@ -16,8 +16,8 @@ TEST(KeyboardThrottle, ScalesForwardDownAndKeepsBrakingWhole) {
 class KeyboardControlsTest : public test::HeadlessWorld {
 protected:
     KeyboardControlsTest() {
-        hub = &GameObject::Create("gameScenario").addComponent<controlHub>();
-        GameObject::Create("input").addComponent<keyboardControls>();
+        hub = &GameObject::Create("gameScenario").AddComponent<controlHub>();
+        GameObject::Create("input").AddComponent<keyboardControls>();
         runFrames(1);
     }
     void key(const char* name, bool down) { InputSystem::instance()->key(name, down); }
@@ -77,12 +77,12 @@ class Sticks : public test::HeadlessWorld {
 protected:
     Sticks() {
         ui::setScreenSize(1280, 720);
-        hub = &GameObject::Create("gameScenario").addComponent<controlHub>();
+        hub = &GameObject::Create("gameScenario").AddComponent<controlHub>();
         GameObject& canvas = GameObject::Create("mobileControls");
-        canvas.addComponent<Canvas>();
+        canvas.AddComponent<Canvas>();
         right = &stick(canvas, "joyRight", {1180, 100});
         left = &stick(canvas, "joyLeft", {300, 0});
-        sticks = &canvas.addComponent<mobileControls>();
+        sticks = &canvas.AddComponent<mobileControls>();
         sticks->bgImgJoyRight = Ref<Image>(right);
         sticks->bgImgJoyLeft = Ref<Image>(left);
         runFrames(1);
@@ -92,16 +92,16 @@ protected:
     Image& stick(GameObject& canvas, const std::string& name, Vector2 lowerRight) {
         GameObject& bg = GameObject::Create(name);
         bg.transform().setParent(&canvas.transform());
-        auto& rt = bg.addComponent<RectTransform>();
+        auto& rt = bg.AddComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = {0, 0};
         rt.pivot = {1, 0};
         rt.anchoredPosition = lowerRight;
         rt.sizeDelta = {200, 200};
         GameObject& knob = GameObject::Create(name + "Knob");
         knob.transform().setParent(&bg.transform());
-        knob.addComponent<RectTransform>();
-        knob.addComponent<Image>();
-        return bg.addComponent<Image>();
+        knob.AddComponent<RectTransform>();
+        knob.AddComponent<Image>();
+        return bg.AddComponent<Image>();
     }
     // An event at a canvas point (y up from the bottom).
     PointerEventData at(float x, float yFromBottom) {

@@ -16,7 +16,7 @@ TEST(FPSCheckerLabel, ShowsMillisecondsWithOneDecimalAndWholeFrames) {
 }
 
 TEST_F(FrameRateOverlay, SmoothingStartsFromZeroAndSettlesOnTheFrameTime) {
-    auto& checker = GameObject::Create("fps").addComponent<FPSChecker>();
+    auto& checker = GameObject::Create("fps").AddComponent<FPSChecker>();
     runFrames(1, 1.0f / 60);
     EXPECT_NEAR(checker.deltaTime, 0.1f / 60, 1e-6f) << "a tenth of the gap per frame";
     runFrames(200, 1.0f / 60);
@@ -26,7 +26,7 @@ TEST_F(FrameRateOverlay, SmoothingStartsFromZeroAndSettlesOnTheFrameTime) {
 }
 
 TEST_F(FrameRateOverlay, TheWorstRateHoldsADipUntilTheFifteenSecondReset) {
-    auto& checker = GameObject::Create("fps").addComponent<FrameChecker>();
+    auto& checker = GameObject::Create("fps").AddComponent<FrameChecker>();
     runSeconds(2, 1.0f / 60);
     EXPECT_NEAR(checker.worstFps, 60.0f, 0.5f);
     runFrames(5, 0.1f);  // a stutter
