@@ -258,7 +258,8 @@ Json windRoadScene() {
     // The finish straight and the goal gate.
     l.pennants(4, 4.8f);
     Vec3 goal = l.cursor().at(14, 0);
-    l.road(28, 0);
+    l.grassAlong(60, 18);
+    l.road(60, 0);
     o.push_back(prefab("goal", "goal", goal, {0, l.cursor().heading, 0}));
     // A rock fall closes the gorge past the finish, so a bike that rides on stops there.
     o.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 3), {0, l.cursor().heading + 4, 0},
