@@ -68,3 +68,52 @@ TEST(SimTool, ScriptErrorsAreCountedInTheReport) {
     auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["errors"]["count"], 1);
 }
+
+TEST(SimTool, WatchAndSetReachInactiveObjectsTransformsAndTimeScale) {
+    std::string input = tempFile("reach.txt",
+                                 "0.3 set Canvas/Popup.active true\n"
+                                 "0.5 set crate/Transform.position 5 20 5\n"
+                                 "0.7 set Time.timeScale 0.25\n");
+    auto watch = [](const char* at) {
+        return std::string(" --watch ") + at;
+    };
+    std::string watches = watch("Popup.active") + watch("Canvas/Popup/Panel.activeInHierarchy") +
+                          watch("Canvas/Popup/Panel.active") + watch("crate/Transform.position") +
+                          watch("crate/Transform.eulerAngles") + watch("Time.timeScale");
+    SimRun before = runSim("--scene tests/sim_probe --seconds 0.2 --report -" + watches);
+    ASSERT_EQ(before.status, 0) << before.out;
+    auto b = nlohmann::json::parse(before.out)["watched"];
+    EXPECT_EQ(b["Popup.active"], false);
+    EXPECT_EQ(b["Canvas/Popup/Panel.active"], true);  // its own flag; the parent holds it back
+    EXPECT_EQ(b["Canvas/Popup/Panel.activeInHierarchy"], false);
+    EXPECT_EQ(b["Time.timeScale"], 1.0);
+
+    SimRun after = runSim("--scene tests/sim_probe --seconds 0.7 --input " + input + " --report -" + watches);
+    ASSERT_EQ(after.status, 0) << after.out;
+    auto report = nlohmann::json::parse(after.out);
+    auto a = report["watched"];
+    EXPECT_EQ(report["errors"]["count"], 0) << report["errors"];
+    EXPECT_EQ(a["Popup.active"], true);
+    EXPECT_EQ(a["Canvas/Popup/Panel.activeInHierarchy"], true);
+    EXPECT_EQ(a["crate/Transform.position"][0], 5.0);
+    // The teleport stopped the falling crate: 0.2 s from rest drops 0.2 m, carrying on would drop 1.2 m.
+    EXPECT_GT(a["crate/Transform.position"][1].get<double>(), 19.7);
+    EXPECT_EQ(a["crate/Transform.eulerAngles"].size(), 3u);
+}
+
+TEST(SimTool, TapsAndPressesGoThroughTheUiLikeAFinger) {
+    std::string input = tempFile("taps.txt",
+                                 "0.2 tap Canvas/PlayButton\n"
+                                 "0.5 press Canvas/PlayButton\n"
+                                 "0.6 set Time.timeScale 0\n"  // a paused game still takes touches
+                                 "0.8 release Canvas/PlayButton\n"
+                                 "0.9 tap Canvas/Popup/Panel\n"  // switched off: nothing to touch
+                                 "0.9 set Time.timeScale 1\n");
+    SimRun r = runSim("--scene tests/sim_probe --seconds 1 --input " + input +
+                      " --watch Canvas/RenderDemoHud.clicks --report -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["watched"]["Canvas/RenderDemoHud.clicks"], 2);
+    ASSERT_EQ(report["errors"]["count"], 1);
+    EXPECT_NE(report["errors"]["lines"][0].get<std::string>().find("Canvas/Popup/Panel"), std::string::npos);
+}

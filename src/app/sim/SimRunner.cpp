@@ -9,42 +9,14 @@
 #include <thread>
 
 #include "app/sim/FieldPath.h"
+#include "app/sim/ScriptPlayer.h"
 #include "app/sim/SimInput.h"
 #include "engine/core/Engine.h"
-#include "engine/core/InputInjection.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "platform/log.h"
 
 namespace gorge::sim {
-
-namespace {
-void deliver(const SimEvent& ev) {
-    if (ev.kind == SimEvent::Kind::Set) {
-        std::string error;
-        auto path = parseFieldPath(ev.key);
-        if (!path) {
-            Log::error("Sim", "input line " + std::to_string(ev.line) + ": '" + ev.key + "' is not OBJECT/Component.field");
-            return;
-        }
-        if (!writeField(*path, ev.value, error)) Log::error("Sim", "input line " + std::to_string(ev.line) + ": " + error);
-        return;
-    }
-    InputInjector* in = inputInjector();
-    if (!in) {
-        Log::warn("Sim", "input line " + std::to_string(ev.line) + ": no input module, event ignored");
-        return;
-    }
-    switch (ev.kind) {
-        case SimEvent::Kind::KeyDown: in->key(ev.key, true); break;
-        case SimEvent::Kind::KeyUp: in->key(ev.key, false); break;
-        case SimEvent::Kind::PointerDown: in->pointer(ev.pointerId, ev.x, ev.y, PointerPhase::Down); break;
-        case SimEvent::Kind::PointerMove: in->pointer(ev.pointerId, ev.x, ev.y, PointerPhase::Move); break;
-        case SimEvent::Kind::PointerUp: in->pointer(ev.pointerId, ev.x, ev.y, PointerPhase::Up); break;
-        case SimEvent::Kind::Set: break;
-    }
-}
-}  // namespace
 
 int runSim(const SimOptions& o) {
     std::vector<SimEvent> events;
@@ -97,7 +69,7 @@ int runSim(const SimOptions& o) {
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
-        size_t next = 0;
+        ScriptPlayer script(std::move(events));
         long frames = 0;
         double simulated = 0;
         // Count frames rather than summing dt, so that the run length does not drift.
@@ -107,7 +79,7 @@ int runSim(const SimOptions& o) {
         if (wantShot) totalFrames = std::max(totalFrames, static_cast<long>(std::ceil(o.screenshotAt / o.dt - 1e-9)));
         bool shotTaken = false;
         while (frames < totalFrames && !engine.quitRequested()) {
-            while (next < events.size() && events[next].time <= simulated + 1e-9) deliver(events[next++]);
+            script.deliverDue(simulated);
             engine.frame(static_cast<float>(o.dt));
             ++frames;
             simulated = frames * o.dt;
