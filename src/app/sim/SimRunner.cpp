@@ -38,7 +38,7 @@ int runSim(const SimOptions& o) {
     }
 
     std::vector<std::string> errorLines;
-    int listener = Log::addListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
+    int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level == LogLevel::Error) errorLines.push_back(std::string(tag) + ": " + std::string(msg));
     });
 
@@ -59,13 +59,13 @@ int runSim(const SimOptions& o) {
         installModules(engine, ropts);
         render::Renderer* renderer = render::Renderer::instance();
         if (!ropts.headless && !renderer) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: cannot render: " << render::Renderer::startupError()
                       << "\n(rendering needs a display or EGL and OpenGL 3.3: try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
             return 3;
         }
         if (!engine.loadSceneNow(o.scene)) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
@@ -122,7 +122,7 @@ int runSim(const SimOptions& o) {
             if (!o.screenshot.empty()) report["screenshot"] = o.screenshot;
         }
     }
-    Log::removeListener(listener);
+    Log::RemoveListener(listener);
 
     std::string text = report.dump(2);
     if (o.reportFile == "-") {
