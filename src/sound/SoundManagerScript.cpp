@@ -22,6 +22,11 @@ void SoundManagerScript::Start() {
     instance = Ref<SoundManagerScript>(this);
 }
 
+SoundManagerScript& SoundManagerScript::Current() {
+    if (!instance) throw NullReferenceError("the stage has no started SoundManagerScript");
+    return *instance;
+}
+
 Ref<AudioSource> SoundManagerScript::makeSource() {
     auto& source = gameObject().addComponent<AudioSource>();
     source.loop = false;

@@ -23,6 +23,9 @@ public:
     Ref<AudioSource> waterBurstSound;   // made at start-up, not looping
     Ref<AudioSource> fireCrackerSound;
 
+    // `instance`, or a null-reference error saying the stage has no started manager.
+    static SoundManagerScript& Current();
+
     static float getVolume() { return currVolume; }
     // Effects already playing keep their volume; the next ones use the new one.
     static void setVolume(float val) { currVolume = val; }
