@@ -10,8 +10,8 @@
 // Evaluation runs once per frame after every Update and the routines, before LateUpdate, so
 // cameras following a bone see this frame's pose. For each layer the engine then calls
 // OnAnimatorIK(layer) on the behaviours of the animator's object, and solves the goals they set:
-// two-bone IK for the hands (shoulder/arm/forearm chains found by name) and a look-at that turns
-// the head and, a little, the chest.
+// two-bone IK for the hands and feet (the chains lArm/lForearm/lHand and lUpperLeg/lLeg/lFoot, and
+// the same with r, found by name) and a look-at that turns the head and, a little, the chest.
 //
 // A malformed controller or clip, an unknown bone or a parameter of the wrong type logs one error
 // naming the file and the entry; the character then keeps its bind pose.
@@ -25,7 +25,7 @@
 
 namespace gorge {
 
-enum class AvatarIKGoal { LeftHand, RightHand };
+enum class AvatarIKGoal { LeftHand, RightHand, LeftFoot, RightFoot };
 
 class Animator final : public Behaviour {
 public:

@@ -71,10 +71,8 @@ struct Limb {
     bool complete() const { return upper && lower && end; }
 };
 
-Limb findLimb(Transform& root, const char* side) {
-    const std::string s = side;
-    Limb limb{findByName(root, s + "Arm"), findByName(root, s + "Forearm"), findByName(root, s + "Hand")};
-    return limb;
+Limb findLimb(Transform& root, const std::string& upper, const std::string& lower, const std::string& end) {
+    return {findByName(root, upper), findByName(root, lower), findByName(root, end)};
 }
 }  // namespace
 
@@ -87,10 +85,10 @@ struct Animator::State {
     LayerPose scratch;
     std::vector<Quaternion> rotation;  // the combined pose, as turns on the bind pose
     std::vector<Vector3> position;
-    Goal goals[2];
+    Goal goals[4];  // by AvatarIKGoal
     Vector3 lookAt;
     float lookAtWeight = 0;
-    Limb limbs[2];
+    Limb limbs[4];
     Transform* head = nullptr;
     Transform* chest = nullptr;
     std::set<std::string> reported;  // names already logged, so a bad call logs once
@@ -166,13 +164,16 @@ void Animator::Awake() {
         s->clipBones.push_back(std::move(indices));
     }
     for (const anim::Layer& l : s->controller.layers) s->layers.push_back({l.weight, l.defaultState});
-    s->limbs[0] = findLimb(transform(), "l");
-    s->limbs[1] = findLimb(transform(), "r");
+    s->limbs[int(AvatarIKGoal::LeftHand)] = findLimb(transform(), "lArm", "lForearm", "lHand");
+    s->limbs[int(AvatarIKGoal::RightHand)] = findLimb(transform(), "rArm", "rForearm", "rHand");
+    s->limbs[int(AvatarIKGoal::LeftFoot)] = findLimb(transform(), "lUpperLeg", "lLeg", "lFoot");
+    s->limbs[int(AvatarIKGoal::RightFoot)] = findLimb(transform(), "rUpperLeg", "rLeg", "rFoot");
     s->head = findByName(transform(), "Head");
     s->chest = findByName(transform(), "Chest");
     // IK and look-at start each frame from the animated pose, not from last frame's result.
-    for (Transform* t : {s->limbs[0].upper, s->limbs[0].lower, s->limbs[0].end, s->limbs[1].upper,
-                         s->limbs[1].lower, s->limbs[1].end, s->head, s->chest}) {
+    std::vector<Transform*> solved = {s->head, s->chest};
+    for (const Limb& l : s->limbs) solved.insert(solved.end(), {l.upper, l.lower, l.end});
+    for (Transform* t : solved) {
         bool bound = std::any_of(s->bones.begin(), s->bones.end(), [&](const Bone& b) { return b.transform == t; });
         if (t && !bound) s->bones.push_back({t, t->localRotation(), t->localPosition()});
     }
@@ -314,9 +315,9 @@ void Animator::Evaluate(float dt) {
 
     if (s.chest) anim::LookAt(*s.chest, s.lookAt, s.lookAtWeight * kChestShareOfLook, kLookAtMaxDegrees);
     if (s.head) anim::LookAt(*s.head, s.lookAt, s.lookAtWeight, kLookAtMaxDegrees);
-    for (int side = 0; side < 2; ++side) {
-        const Limb& limb = s.limbs[side];
-        const Goal& goal = s.goals[side];
+    for (int i = 0; i < 4; ++i) {
+        const Limb& limb = s.limbs[i];
+        const Goal& goal = s.goals[i];
         if (!limb.complete()) continue;
         anim::SolveTwoBone(*limb.upper, *limb.lower, *limb.end, goal.position, goal.positionWeight);
         if (goal.rotationWeight > 0)
