@@ -209,6 +209,9 @@ void BikerAnim::createRagDoll() {
     if (ragdollLaunched) return;
     std::array<Quaternion, kSkeletonPaths.size()> pose;
     for (size_t i = 0; i < kSkeletonPaths.size(); ++i) pose[i] = bone(transform(), kSkeletonPaths[i]).localRotation();
+    // A template short of a bone is refused before anything changes: copying it anyway would leave
+    // a new half-posed copy in the scene at every step of the crash.
+    for (const char* path : kSkeletonPaths) bone(ragDoll->transform(), path);
     bone(transform(), "root/Hips").gameObject().SetActive(false);
 
     GameObject& copy = GameObject::Instantiate(*ragDoll, transform().position(), transform().rotation());

@@ -36,7 +36,7 @@ J = {
     "lFoot": (-0.15, 0.06, 0.02),
 }
 GRIP = (-0.33, 0.95, 0.60)
-UPPER_ARM, FOREARM, THIGH, SHIN = 0.33, 0.33, 0.42, 0.44
+UPPER_ARM, FOREARM, THIGH, SHIN = 0.36, 0.35, 0.42, 0.44
 
 
 def sub(a, b): return tuple(x - y for x, y in zip(a, b))
@@ -209,8 +209,12 @@ def ragdoll_components(bone):
              {"type": "CapsuleCollider", "center": rnd(mul(d, 0.5)), "radius": r,
               "height": round(max(2 * r, length(d) + (r if bone in ("lLeg", "rLeg") else 0)), 4),
               "direction": axis}]
+    # Boxes for the trunk: the shoulders and hip joints sit inside them, so a body lying on its side
+    # rests on its trunk instead of pressing the joints into the ground.
     if bone == "Hips":
-        comps[1] = {"type": "BoxCollider", "center": [0, 0.02, 0], "size": [0.3, 0.2, 0.2]}
+        comps[1] = {"type": "BoxCollider", "center": [0, 0.02, 0], "size": [0.32, 0.2, 0.22]}
+    if bone == "Chest":
+        comps[1] = {"type": "BoxCollider", "center": rnd(mul(d, 0.55)), "size": [0.42, 0.32, 0.24]}
     if bone in BODY_PARENT:
         lo, hi, s1, s2 = LIMITS[key]
         twist = norm(d)
@@ -258,9 +262,9 @@ def ride_pose(lean, along):
     """Standing on the pegs: lean > 0 is to the right, along > 0 is forward over the bars."""
     fwd, back = max(0, along), max(0, -along)
     return pose(
-        rot={"Hips": (-4 * back, 0, -12 * lean), "Chest": (16 * fwd - 6 * back, 0, -7 * lean),
-             "Head": (-14 * fwd + 4 * back, 0, 15 * lean)},
-        pos={"Hips": (0.09 * lean, -0.04 * fwd - 0.1 * back, 0.15 * fwd - 0.2 * back)})
+        rot={"Hips": (-4 * back, 0, -5 * lean), "Chest": (16 * fwd - 6 * back, 0, -3 * lean),
+             "Head": (-14 * fwd + 4 * back, 0, 8 * lean)},
+        pos={"Hips": (0.06 * lean, -0.04 * fwd - 0.12 * back, 0.13 * fwd - 0.12 * back)})
 
 
 def loop_clip(length, keys):
@@ -288,7 +292,8 @@ def rider_controller():
                                        [0.8] + rnd(add(sub(J["Hips"], J["root"]), (0, -0.08, -0.2)))]},
         path_of("Chest"): {"rotation": [[0, -6, -8, 0], [0.4, 4, -8, 0], [0.8, -6, -8, 0]]},
         path_of("Head"): {"rotation": [[0, 4, -35, 0], [0.4, -2, -35, 0], [0.8, 4, -35, 0]]}}}
-    clips["slow_settle"] = pose(rot={"Chest": (-8, 0, 0), "Head": (6, 0, 0)}, pos={"Hips": (0, -0.1, -0.05)})
+    # Slow: upright and looking down at the ground ahead; the hips stay with the lean.
+    clips["slow_settle"] = pose(rot={"Chest": (-8, 0, 0), "Head": (10, 0, 0)})
     return {
         "parameters": {"lean": 0, "moveAlong": 0, "reverseSpeed": 0},
         "clips": clips,
