@@ -56,9 +56,9 @@ void CreatureAnimator::Update() {
 }
 
 GORGE_COMPONENT(CreatureAnimator) {
-    t.field("style", &CreatureAnimator::style);
-    t.field("cycleRate", &CreatureAnimator::cycleRate);
-    t.field("playAutomatically", &CreatureAnimator::playAutomatically);
+    t.Field("style", &CreatureAnimator::style);
+    t.Field("cycleRate", &CreatureAnimator::cycleRate);
+    t.Field("playAutomatically", &CreatureAnimator::playAutomatically);
 }
 
 }  // namespace gorge

@@ -7,7 +7,7 @@ namespace gorge {
 
 void GenStones::Start() {
     if (!origin) {
-        Log::error("GenStones", "'" + name() + "' has no stone template in 'origin'; no stones are placed");
+        Log::Error("GenStones", "'" + name() + "' has no stone template in 'origin'; no stones are placed");
         return;
     }
     const GameObject& stone = *origin;
@@ -19,6 +19,6 @@ void GenStones::Start() {
     }
 }
 
-GORGE_COMPONENT(GenStones) { t.field("origin", &GenStones::origin); }
+GORGE_COMPONENT(GenStones) { t.Field("origin", &GenStones::origin); }
 
 }  // namespace gorge

@@ -15,7 +15,7 @@ Vector2 JinjaMove::PathPoint(float phase, float r) {
 void JinjaMove::Start() {
     Init();
     if (!transform().parent()) {
-        Log::error("JinjaMove", "'" + name() + "' has no parent to swing under; it stays where it is");
+        Log::Error("JinjaMove", "'" + name() + "' has no parent to swing under; it stays where it is");
     }
 }
 
@@ -31,9 +31,9 @@ void JinjaMove::FixedUpdate() {
 }
 
 GORGE_COMPONENT(JinjaMove) {
-    t.inherit<MovingObject>();
-    t.field("speed", &JinjaMove::speed);
-    t.field("radius", &JinjaMove::radius);
+    t.Inherit<MovingObject>();
+    t.Field("speed", &JinjaMove::speed);
+    t.Field("radius", &JinjaMove::radius);
 }
 
 }  // namespace gorge

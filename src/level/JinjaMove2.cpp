@@ -28,10 +28,10 @@ void JinjaMove2::FixedUpdate() {
 }
 
 GORGE_COMPONENT(JinjaMove2) {
-    t.field("speed", &JinjaMove2::speed);
-    t.field("axis", &JinjaMove2::axis);
-    t.field("timer", &JinjaMove2::timer);
-    t.field("phase", &JinjaMove2::phase);
+    t.Field("speed", &JinjaMove2::speed);
+    t.Field("axis", &JinjaMove2::axis);
+    t.Field("timer", &JinjaMove2::timer);
+    t.Field("phase", &JinjaMove2::phase);
 }
 
 }  // namespace gorge

@@ -7,8 +7,8 @@
 namespace gorge {
 
 void JumpForce::Start() {
-    rb = getComponent<Rigidbody>();
-    if (!rb) Log::error("JumpForce", "'" + name() + "' has no Rigidbody to launch; it will stay put");
+    rb = GetComponent<Rigidbody>();
+    if (!rb) Log::Error("JumpForce", "'" + name() + "' has no Rigidbody to launch; it will stay put");
 }
 
 void JumpForce::FixedUpdate() {
@@ -26,8 +26,8 @@ void JumpForce::FixedUpdate() {
 }
 
 GORGE_COMPONENT(JumpForce) {
-    t.field("power", &JumpForce::power);
-    t.field("fire_delay", &JumpForce::fire_delay);
+    t.Field("power", &JumpForce::power);
+    t.Field("fire_delay", &JumpForce::fire_delay);
 }
 
 }  // namespace gorge

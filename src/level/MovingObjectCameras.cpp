@@ -14,9 +14,9 @@ void MovingObject::showCamera(CAMMODE mode) {
 }
 
 GORGE_COMPONENT(MovingObject) {
-    t.field("MSCamera", &MovingObject::MSCamera);
-    t.field("DamperCamera", &MovingObject::DamperCamera);
-    t.field("moving_terrain_layermask", &MovingObject::moving_terrain_layermask);
+    t.Field("MSCamera", &MovingObject::MSCamera);
+    t.Field("DamperCamera", &MovingObject::DamperCamera);
+    t.Field("moving_terrain_layermask", &MovingObject::moving_terrain_layermask);
 }
 
 }  // namespace gorge

@@ -12,8 +12,8 @@ void Rotate::FixedUpdate() {
 }
 
 GORGE_COMPONENT(Rotate) {
-    t.field("speed", &Rotate::speed);
-    t.field("axis", &Rotate::axis);
+    t.Field("speed", &Rotate::speed);
+    t.Field("axis", &Rotate::axis);
 }
 
 }  // namespace gorge

@@ -27,12 +27,12 @@ void SineMove::Update() {
 }
 
 GORGE_COMPONENT(SineMove) {
-    t.field("speed", &SineMove::speed);
-    t.field("radius", &SineMove::radius);
-    t.field("length", &SineMove::length);
-    t.field("axis", &SineMove::axis);
-    t.field("runningTime", &SineMove::runningTime);
-    t.field("toggle", &SineMove::toggle);
+    t.Field("speed", &SineMove::speed);
+    t.Field("radius", &SineMove::radius);
+    t.Field("length", &SineMove::length);
+    t.Field("axis", &SineMove::axis);
+    t.Field("runningTime", &SineMove::runningTime);
+    t.Field("toggle", &SineMove::toggle);
 }
 
 }  // namespace gorge

@@ -11,9 +11,9 @@ void TerrainNoise::Start() {
     offsetY = Random::Range(0, 9999);
     offsetX2 = Random::Range(0, 9999);
     offsetY2 = Random::Range(0, 9999);
-    Ref<Terrain> terrain = getComponent<Terrain>();
+    Ref<Terrain> terrain = GetComponent<Terrain>();
     if (!terrain) {
-        Log::error("TerrainNoise", "'" + name() + "' has no Terrain to fill");
+        Log::Error("TerrainNoise", "'" + name() + "' has no Terrain to fill");
         return;
     }
     terrain->setTerrainData(GenerateTerrain(terrain->terrainData()));
@@ -21,7 +21,7 @@ void TerrainNoise::Start() {
 
 std::shared_ptr<TerrainData> TerrainNoise::GenerateTerrain(std::shared_ptr<TerrainData> data) {
     if (width < 1 || width > kMaxSamples || height < 1 || height > kMaxSamples || depth < 0) {
-        Log::error("TerrainNoise", Log::format("'{}': a {} x {} terrain with depth {} makes no sense (sizes 1..{}, "
+        Log::Error("TerrainNoise", Log::Format("'{}': a {} x {} terrain with depth {} makes no sense (sizes 1..{}, "
                                                "depth at least 0); the terrain is left as it was",
                                                name(), width, height, depth, kMaxSamples));
         return data;
@@ -63,19 +63,19 @@ HeightGrid TerrainNoise::GenerateHeights() {
 }
 
 GORGE_COMPONENT(TerrainNoise) {
-    t.field("depth", &TerrainNoise::depth);
-    t.field("ratio1", &TerrainNoise::ratio1);
-    t.field("ratio2", &TerrainNoise::ratio2);
-    t.field("width", &TerrainNoise::width);
-    t.field("height", &TerrainNoise::height);
-    t.field("scale", &TerrainNoise::scale);
-    t.field("scale2", &TerrainNoise::scale2);
-    t.field("offsetX", &TerrainNoise::offsetX);
-    t.field("offsetY", &TerrainNoise::offsetY);
-    t.field("offsetX2", &TerrainNoise::offsetX2);
-    t.field("offsetY2", &TerrainNoise::offsetY2);
-    t.field("flat_length", &TerrainNoise::flat_length);
-    t.field("flat_gradient_length", &TerrainNoise::flat_gradient_length);
+    t.Field("depth", &TerrainNoise::depth);
+    t.Field("ratio1", &TerrainNoise::ratio1);
+    t.Field("ratio2", &TerrainNoise::ratio2);
+    t.Field("width", &TerrainNoise::width);
+    t.Field("height", &TerrainNoise::height);
+    t.Field("scale", &TerrainNoise::scale);
+    t.Field("scale2", &TerrainNoise::scale2);
+    t.Field("offsetX", &TerrainNoise::offsetX);
+    t.Field("offsetY", &TerrainNoise::offsetY);
+    t.Field("offsetX2", &TerrainNoise::offsetX2);
+    t.Field("offsetY2", &TerrainNoise::offsetY2);
+    t.Field("flat_length", &TerrainNoise::flat_length);
+    t.Field("flat_gradient_length", &TerrainNoise::flat_gradient_length);
 }
 
 }  // namespace gorge

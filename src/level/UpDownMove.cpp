@@ -17,9 +17,9 @@ void UpDownMove::Update() {
 }
 
 GORGE_COMPONENT(UpDownMove) {
-    t.field("move_length", &UpDownMove::move_length);
-    t.field("moveup", &UpDownMove::moveup);
-    t.field("acc_length", &UpDownMove::acc_length);
+    t.Field("move_length", &UpDownMove::move_length);
+    t.Field("moveup", &UpDownMove::moveup);
+    t.Field("acc_length", &UpDownMove::acc_length);
 }
 
 }  // namespace gorge

@@ -18,9 +18,9 @@ void WariGari::FixedUpdate() {
 }
 
 GORGE_COMPONENT(WariGari) {
-    t.field("speed", &WariGari::speed);
-    t.field("length", &WariGari::length);
-    t.field("axis", &WariGari::axis);
+    t.Field("speed", &WariGari::speed);
+    t.Field("length", &WariGari::length);
+    t.Field("axis", &WariGari::axis);
 }
 
 }  // namespace gorge

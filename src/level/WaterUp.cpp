@@ -11,6 +11,6 @@ void WaterUp::FixedUpdate() {
     water.setPosition(p);
 }
 
-GORGE_COMPONENT(WaterUp) { t.field("waterObj", &WaterUp::waterObj); }
+GORGE_COMPONENT(WaterUp) { t.Field("waterObj", &WaterUp::waterObj); }
 
 }  // namespace gorge

@@ -5,10 +5,10 @@
 namespace gorge {
 
 void enemy_ai::Start() {
-    agent = getComponent<NavMeshAgent>();
-    anim = getComponent<CreatureAnimator>();
+    agent = GetComponent<NavMeshAgent>();
+    anim = GetComponent<CreatureAnimator>();
     if (!agent || !anim || !trace_target) {
-        Log::error("enemy_ai", "'" + name() + "' needs a NavMeshAgent, a CreatureAnimator and a trace_target; it "
+        Log::Error("enemy_ai", "'" + name() + "' needs a NavMeshAgent, a CreatureAnimator and a trace_target; it "
                                               "stays where it is");
         return;
     }
@@ -40,9 +40,9 @@ Routine enemy_ai::update_state() {
 }
 
 GORGE_COMPONENT(enemy_ai) {
-    t.field("trace_target", &enemy_ai::trace_target);
-    t.field("run", &enemy_ai::run);
-    t.method("stop", &enemy_ai::stop);
+    t.Field("trace_target", &enemy_ai::trace_target);
+    t.Field("run", &enemy_ai::run);
+    t.Method("stop", &enemy_ai::stop);
 }
 
 }  // namespace gorge

@@ -3,7 +3,7 @@
 namespace gorge {
 
 void playShark::Start() {
-    anim = getComponent<CreatureAnimator>();
+    anim = GetComponent<CreatureAnimator>();
     anim->Play();
 }
 

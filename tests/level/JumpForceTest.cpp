@@ -27,7 +27,7 @@ TEST_F(Launcher, FiresOnceInTheStepThatReachesTheDelay) {
         SCOPED_TRACE(c.delay);
         Physics::setGravity({0, 0, 0});
         GameObject& crate = box("crate", {0, 10, 0}, {1, 1, 1}, 10);
-        auto& j = crate.addComponent<JumpForce>();
+        auto& j = crate.AddComponent<JumpForce>();
         j.fire_delay = c.delay;
         int launched = -1, launches = 0;
         float lastSpeed = 0;
@@ -60,7 +60,7 @@ TEST_F(Launcher, FiresOnceInTheStepThatReachesTheDelay) {
 TEST_F(Launcher, TheImpulseActsAboveWhereTheBodyIsAtLaunch) {
     Physics::setGravity({0, 0, 0});
     GameObject& crate = box("crate", {0, 0, 0}, {1, 1, 1}, 10);
-    auto& j = crate.addComponent<JumpForce>();
+    auto& j = crate.AddComponent<JumpForce>();
     j.fire_delay = 1;
     steps(1);
     // Moved up after start-up: an impulse aimed 100 above the old spot would act below it now and
@@ -73,7 +73,7 @@ TEST_F(Launcher, TheImpulseActsAboveWhereTheBodyIsAtLaunch) {
 
 TEST_F(Launcher, WithoutABodyItSaysSoOnceAndTheStageRuns) {
     GameObject& crate = GameObject::Create("crate");
-    crate.addComponent<JumpForce>().fire_delay = 0.1f;
+    crate.AddComponent<JumpForce>().fire_delay = 0.1f;
     steps(50);
     EXPECT_EQ(errors().size(), 1u);
 }

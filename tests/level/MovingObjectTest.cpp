@@ -22,7 +22,7 @@ protected:
     // A static slab whose top is at y = 0, with a carrier on it.
     MovingObject& platform(const std::string& name, float x, bool cameras = true) {
         GameObject& go = box(name, {x, -0.25f, 0}, {4, 0.5f, 4}, 0, kPlatformLayer);
-        auto& m = go.addComponent<MovingObject>();
+        auto& m = go.AddComponent<MovingObject>();
         m.moving_terrain_layermask = LayerMask{1 << kPlatformLayer};
         if (cameras) {
             setCamera(m, "MSCamera", regular_);
@@ -36,11 +36,11 @@ protected:
     // Cameras by their registered names, as a scene would set them: this file sees physics, and
     // the render header cannot join it.
     static Behaviour* camera(const std::string& name) {
-        Ref<Component> c = GameObject::Create(name).addComponentByName("Camera");
+        Ref<Component> c = GameObject::Create(name).AddComponentByName("Camera");
         return dynamic_cast<Behaviour*>(c.get());
     }
     static void setCamera(MovingObject& m, const std::string& field, Behaviour* camera) {
-        const FieldInfo* f = TypeRegistry::of(m)->field(field);
+        const FieldInfo* f = TypeRegistry::Of(m)->Field(field);
         f->assignComponent(f->address(m), camera);
     }
     void bikeAt(Vector3 p) { bike_->transform().setPosition(p); }

@@ -22,7 +22,7 @@ constexpr float kDt = 0.02f;  // frames of one fixed step each
 
 TEST_F(Movers, UpDownMoveStrokesFlipOnTheFrameThatWouldPassTheLength) {
     GameObject& lift = GameObject::Create("lift");
-    lift.addComponent<UpDownMove>();
+    lift.AddComponent<UpDownMove>();
     float top = 0;
     int firstDownFrame = -1;
     for (int frame = 1; frame <= 400; ++frame) {
@@ -40,7 +40,7 @@ TEST_F(Movers, UpDownMoveStrokesFlipOnTheFrameThatWouldPassTheLength) {
 
 TEST_F(Movers, UpDownMoveLaterStrokesRunOneStepLonger) {
     GameObject& lift = GameObject::Create("lift");
-    lift.addComponent<UpDownMove>();
+    lift.AddComponent<UpDownMove>();
     std::vector<float> turns;
     float last = 0, dir = 1;
     for (int frame = 0; frame < 1200; ++frame) {
@@ -67,7 +67,7 @@ class SineMoveFirstFrame : public HeadlessWorld, public testing::WithParamInterf
 
 TEST_P(SineMoveFirstFrame, MovesBackByTheFirstDisplacement) {
     GameObject& block = GameObject::Create("block");
-    auto& m = block.addComponent<SineMove>();
+    auto& m = block.AddComponent<SineMove>();
     m.speed = 2;
     m.radius = 3;
     m.length = 5;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, SineMoveFirstFrame,
 
 TEST_F(Movers, SineMoveTurnsBackAfterLengthAndReturnsNearItsStart) {
     GameObject& block = GameObject::Create("block");
-    auto& m = block.addComponent<SineMove>();
+    auto& m = block.AddComponent<SineMove>();
     m.speed = 1;
     m.radius = 0.5f;
     m.length = 2;
@@ -117,7 +117,7 @@ class RotateAxes : public HeadlessWorld, public testing::WithParamInterface<Axis
 
 TEST_P(RotateAxes, TurnsOnlyForExactLowerCaseNames) {
     GameObject& bar = GameObject::Create("bar");
-    auto& r = bar.addComponent<Rotate>();
+    auto& r = bar.AddComponent<Rotate>();
     r.speed = 90;
     r.axis = GetParam().axis;
     runSeconds(0.5f, kDt);  // 25 steps
@@ -134,7 +134,7 @@ class WariGariAxes : public HeadlessWorld, public testing::WithParamInterface<Ax
 
 TEST_P(WariGariAxes, FirstStepsGoTowardsThePositiveAxisAndUnknownAxesNeverMove) {
     GameObject& wall = GameObject::Create("wall");
-    auto& w = wall.addComponent<WariGari>();
+    auto& w = wall.AddComponent<WariGari>();
     w.speed = 1;
     w.length = 0.1f;
     w.axis = GetParam().axis;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Names, WariGariAxes,
 
 TEST_F(Movers, WariGariSwingsAboutItsStart) {
     GameObject& wall = GameObject::Create("wall");
-    auto& w = wall.addComponent<WariGari>();
+    auto& w = wall.AddComponent<WariGari>();
     w.speed = 2;
     w.length = 0.1f;
     w.axis = "x";
@@ -171,7 +171,7 @@ TEST_F(Movers, WaterUpRaisesTheWaterHalfAUnitPerSecondWithoutLimit) {
     GameObject& water = GameObject::Create("water");
     water.transform().setPosition({3, -1, 4});
     GameObject& riser = GameObject::Create("riser");
-    riser.addComponent<WaterUp>().waterObj = Ref<GameObject>(&water);
+    riser.AddComponent<WaterUp>().waterObj = Ref<GameObject>(&water);
     runSeconds(40, kDt);
     expectNear(water.transform().position(), {3, 19, 4}, 1e-2f);
 }
@@ -208,7 +208,7 @@ TEST_F(Movers, JinjaMoveHangsUnderItsPivotFacingIt) {
         GameObject& seat = GameObject::Create("seat");
         seat.transform().setParent(&pivot.transform(), false);
         seat.transform().setLocalPosition({0, 0, 5});
-        auto& j = seat.addComponent<JinjaMove>();
+        auto& j = seat.AddComponent<JinjaMove>();
         j.speed = c.speed;
         j.radius = c.radius;
         runFrames(1, kDt);
@@ -222,7 +222,7 @@ TEST_F(Movers, JinjaMoveHangsUnderItsPivotFacingIt) {
 TEST_F(Movers, JinjaMoveWithoutAPivotSaysSoOnceAndStays) {
     GameObject& seat = GameObject::Create("seat");
     seat.transform().setPosition({1, 2, 3});
-    auto& j = seat.addComponent<JinjaMove>();
+    auto& j = seat.AddComponent<JinjaMove>();
     j.speed = 1;
     j.radius = 2;
     // The carry check needs a bike.
@@ -257,7 +257,7 @@ TEST_F(Movers, JinjaMove2RocksToOneSideAndBackInAnyLetterCase) {
     for (const char* axis : {"z", "Z"}) {
         SCOPED_TRACE(axis);
         GameObject& log = GameObject::Create("log");
-        auto& r = log.addComponent<JinjaMove2>();
+        auto& r = log.AddComponent<JinjaMove2>();
         r.axis = axis;
         float widest = 0;
         // Phases 0 and 1, about 50 steps each at 50 steps per second: out to one side and back.
@@ -275,7 +275,7 @@ TEST_F(Movers, JinjaMove2RocksToOneSideAndBackInAnyLetterCase) {
 
 TEST_F(Movers, JinjaMove2WithAnUnknownAxisStaysStill) {
     GameObject& log = GameObject::Create("log");
-    log.addComponent<JinjaMove2>().axis = "w";
+    log.AddComponent<JinjaMove2>().axis = "w";
     runSeconds(3, kDt);
     expectNear(log.transform().localEulerAngles(), {}, 0);
 }

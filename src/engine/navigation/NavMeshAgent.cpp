@@ -56,7 +56,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!isOnNavMesh()) snapToMesh();
     if (!isOnNavMesh()) {
         if (!toldOffMesh_)
-            Log::error("Navigation", "agent '" + name() + "' is not on a navigation mesh; it cannot walk anywhere");
+            Log::Error("Navigation", "agent '" + name() + "' is not on a navigation mesh; it cannot walk anywhere");
         toldOffMesh_ = true;
         ResetPath();
         return false;
@@ -103,13 +103,13 @@ void NavMeshAgent::Update() {
 }
 
 GORGE_COMPONENT(NavMeshAgent) {
-    t.field("speed", &NavMeshAgent::speed);
-    t.field("angularSpeed", &NavMeshAgent::angularSpeed);
-    t.field("acceleration", &NavMeshAgent::acceleration);
-    t.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-    t.field("autoBraking", &NavMeshAgent::autoBraking);
-    t.field("baseOffset", &NavMeshAgent::baseOffset);
-    t.field("isStopped", &NavMeshAgent::isStopped);
+    t.Field("speed", &NavMeshAgent::speed);
+    t.Field("angularSpeed", &NavMeshAgent::angularSpeed);
+    t.Field("acceleration", &NavMeshAgent::acceleration);
+    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+    t.Field("autoBraking", &NavMeshAgent::autoBraking);
+    t.Field("baseOffset", &NavMeshAgent::baseOffset);
+    t.Field("isStopped", &NavMeshAgent::isStopped);
 }
 
 }  // namespace gorge

@@ -16,7 +16,7 @@ bool NavMeshSurface::BuildNavMesh() {
     s.cellSize = cellSize;
     s.cellHeight = cellHeight;
     if (!(cellSize > 0) || !(cellHeight > 0) || !(agentHeight > 0) || agentRadius < 0) {
-        Log::error("Navigation", "'" + name() + "': cell sizes and agent height must be above 0; nothing baked");
+        Log::Error("Navigation", "'" + name() + "': cell sizes and agent height must be above 0; nothing baked");
         return false;
     }
     if (size.x > 0 && size.z > 0) {
@@ -27,7 +27,7 @@ bool NavMeshSurface::BuildNavMesh() {
     }
     std::string error;
     if (!NavMeshWorld::get().Bake(CollectStaticGeometry(*this), s, error)) {
-        Log::error("Navigation", "'" + name() + "': " + error);
+        Log::Error("Navigation", "'" + name() + "': " + error);
         return false;
     }
     return true;
@@ -56,14 +56,14 @@ bool isAvailable() { return NavMeshWorld::get().isAvailable(); }
 }  // namespace NavMesh
 
 GORGE_COMPONENT(NavMeshSurface) {
-    t.field("agentRadius", &NavMeshSurface::agentRadius);
-    t.field("agentHeight", &NavMeshSurface::agentHeight);
-    t.field("agentMaxClimb", &NavMeshSurface::agentMaxClimb);
-    t.field("agentMaxSlope", &NavMeshSurface::agentMaxSlope);
-    t.field("cellSize", &NavMeshSurface::cellSize);
-    t.field("cellHeight", &NavMeshSurface::cellHeight);
-    t.field("layerMask", &NavMeshSurface::layerMask);
-    t.field("size", &NavMeshSurface::size);
+    t.Field("agentRadius", &NavMeshSurface::agentRadius);
+    t.Field("agentHeight", &NavMeshSurface::agentHeight);
+    t.Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb);
+    t.Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope);
+    t.Field("cellSize", &NavMeshSurface::cellSize);
+    t.Field("cellHeight", &NavMeshSurface::cellHeight);
+    t.Field("layerMask", &NavMeshSurface::layerMask);
+    t.Field("size", &NavMeshSurface::size);
 }
 
 }  // namespace gorge

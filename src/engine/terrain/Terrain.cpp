@@ -32,11 +32,11 @@ float Terrain::SampleHeight(Vector3 worldPoint) const {
 }
 
 GORGE_COMPONENT(Terrain) {
-    t.field("heightmapResolution", &Terrain::heightmapResolution);
-    t.field("size", &Terrain::size);
-    t.field("color", &Terrain::color);
-    t.field("texture", &Terrain::texture);
-    t.field("tiling", &Terrain::tiling);
+    t.Field("heightmapResolution", &Terrain::heightmapResolution);
+    t.Field("size", &Terrain::size);
+    t.Field("color", &Terrain::color);
+    t.Field("texture", &Terrain::texture);
+    t.Field("tiling", &Terrain::tiling);
 }
 
 }  // namespace gorge

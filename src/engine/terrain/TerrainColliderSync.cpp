@@ -5,13 +5,13 @@ namespace gorge::terrain {
 
 void SyncCollider(Terrain& terrain, const TerrainData& data) {
     GameObject& go = terrain.gameObject();
-    Ref<TerrainCollider> collider = go.getComponent<TerrainCollider>();
-    if (!collider) collider = Ref<TerrainCollider>(&go.addComponent<TerrainCollider>());
+    Ref<TerrainCollider> collider = go.GetComponent<TerrainCollider>();
+    if (!collider) collider = Ref<TerrainCollider>(&go.AddComponent<TerrainCollider>());
     collider->SetHeights(data.heightmapResolution(), data.size(), data.heights());
 }
 
 float SampleColliderHeight(const Terrain& terrain, Vector3 worldPoint) {
-    Ref<TerrainCollider> collider = terrain.gameObject().getComponent<TerrainCollider>();
+    Ref<TerrainCollider> collider = terrain.gameObject().GetComponent<TerrainCollider>();
     return collider ? collider->SampleHeight(worldPoint) : 0.0f;
 }
 

@@ -8,7 +8,7 @@ namespace gorge {
 
 void TerrainData::setHeightmapResolution(int samples) {
     if (samples < 1 || samples > kMaxResolution) {
-        Log::error("Terrain", Log::format("height-map resolution {} refused: it must be 1..{}", samples, kMaxResolution));
+        Log::Error("Terrain", Log::Format("height-map resolution {} refused: it must be 1..{}", samples, kMaxResolution));
         return;
     }
     int n = kMinResolution;
@@ -21,7 +21,7 @@ void TerrainData::setHeightmapResolution(int samples) {
 void TerrainData::setSize(Vector3 worldSize) {
     if (!(worldSize.x > 0) || !(worldSize.z > 0) || !(worldSize.y >= 0) || !std::isfinite(worldSize.x) ||
         !std::isfinite(worldSize.y) || !std::isfinite(worldSize.z)) {
-        Log::error("Terrain", Log::format("terrain size ({}, {}, {}) refused: x and z must be above 0 and the height "
+        Log::Error("Terrain", Log::Format("terrain size ({}, {}, {}) refused: x and z must be above 0 and the height "
                                           "range at least 0",
                                           worldSize.x, worldSize.y, worldSize.z));
         return;
@@ -32,7 +32,7 @@ void TerrainData::setSize(Vector3 worldSize) {
 
 void TerrainData::SetHeights(int xBase, int zBase, const HeightGrid& block) {
     if (block.values.size() != static_cast<size_t>(block.rows) * std::max(block.columns, 0)) {
-        Log::error("Terrain", "a height block must hold rows x columns values");
+        Log::Error("Terrain", "a height block must hold rows x columns values");
         return;
     }
     int n = resolution_;
@@ -50,7 +50,7 @@ void TerrainData::SetHeights(int xBase, int zBase, const HeightGrid& block) {
         }
     }
     if (clipped)
-        Log::warn("Terrain", Log::format("heights outside the {}x{} grid (or not finite) were dropped", n, n));
+        Log::Warn("Terrain", Log::Format("heights outside the {}x{} grid (or not finite) were dropped", n, n));
     ++version_;
 }
 

@@ -21,15 +21,15 @@ void paintBySlope(Mesh& mesh, Color grass) {
         float v = 0.93f + 0.07f * std::sin(mesh.vertices[i].x * 0.37f) * std::cos(mesh.vertices[i].z * 0.29f);
         mesh.colors[i] = {c.r * v, c.g * v, c.b * v, 1};
     }
-    mesh.markChanged();
+    mesh.MarkChanged();
 }
 
 }  // namespace
 
 void SyncMesh(Terrain& terrain, const TerrainData& data) {
     GameObject& go = terrain.gameObject();
-    Ref<TerrainMesh> mesh = go.getComponent<TerrainMesh>();
-    if (!mesh) mesh = Ref<TerrainMesh>(&go.addComponent<TerrainMesh>());
+    Ref<TerrainMesh> mesh = go.GetComponent<TerrainMesh>();
+    if (!mesh) mesh = Ref<TerrainMesh>(&go.AddComponent<TerrainMesh>());
     mesh->color = Color::white();
     mesh->texture = terrain.texture;
     mesh->tiling = terrain.tiling;
@@ -37,7 +37,7 @@ void SyncMesh(Terrain& terrain, const TerrainData& data) {
     Vector3 size = data.size();
     std::vector<float> metres(data.heights().size());
     std::transform(data.heights().begin(), data.heights().end(), metres.begin(), [&](float h) { return h * size.y; });
-    mesh->setHeights(n, n, metres, {size.x / float(n - 1), size.z / float(n - 1)});
+    mesh->SetHeights(n, n, metres, {size.x / float(n - 1), size.z / float(n - 1)});
     if (mesh->mesh()) paintBySlope(*mesh->mesh(), terrain.color);
 }
 
