@@ -4,7 +4,7 @@
 
 #include "level/enemy_ai.h"
 #include "level/playShark.h"
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 namespace gorge::test {
 namespace {
@@ -18,7 +18,7 @@ struct LengthCase {
 class AnimationByPathLength : public HeadlessWorld, public testing::WithParamInterface<LengthCase> {};
 
 TEST_P(AnimationByPathLength, PicksIdleRunOrAttack) {
-    auto& anim = GameObject::Create("beast").addComponent<CreatureAnimator>();
+    auto& anim = GameObject::Create("beast").AddComponent<CreatureAnimator>();
     anim.SetBool("isRun", !GetParam().run);
     anim.SetBool("isAttack", !GetParam().attack);
     enemy_ai::ChooseAnimation(GetParam().d, anim);
@@ -40,16 +40,16 @@ protected:
     void SetUp() override {
         ground(40);
         box("rock", {0, 1, 10}, {20, 2, 2}, 0);
-        GameObject::Create("navmesh").addComponent<NavMeshSurface>().cellSize = 0.4f;
+        GameObject::Create("navmesh").AddComponent<NavMeshSurface>().cellSize = 0.4f;
         target_ = &GameObject::Create("rigid_bike");
         target_->transform().setPosition({0, 0, 35});
         GameObject& beast = GameObject::Create("beast");
         beast.transform().setPosition({0, 0, -20});
-        auto& agent = beast.addComponent<NavMeshAgent>();
+        auto& agent = beast.AddComponent<NavMeshAgent>();
         agent.speed = 8;
         agent.stoppingDistance = 2;
-        anim_ = &beast.addComponent<CreatureAnimator>();
-        ai_ = &beast.addComponent<enemy_ai>();
+        anim_ = &beast.AddComponent<CreatureAnimator>();
+        ai_ = &beast.AddComponent<enemy_ai>();
         ai_->trace_target = Ref<GameObject>(target_);
         beast_ = &beast;
     }
@@ -107,9 +107,9 @@ using PlayShark = HeadlessWorld;
 
 TEST_F(PlayShark, PlaysItsDefaultMotionFromStartUp) {
     GameObject& shark = GameObject::Create("shark");
-    auto& anim = shark.addComponent<CreatureAnimator>();
+    auto& anim = shark.AddComponent<CreatureAnimator>();
     anim.style = "swim";
-    shark.addComponent<playShark>();
+    shark.AddComponent<playShark>();
     runFrames(1);
     EXPECT_TRUE(anim.isPlaying());
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/MovingObject.h"
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 namespace gorge::test {
 namespace {

@@ -13,7 +13,7 @@ namespace {
 class GeneratedTerrain : public HeadlessWorld {
 protected:
     TerrainNoise& noise(int width, int height, float flat, float ramp) {
-        auto& n = GameObject::Create("terrain").addComponent<TerrainNoise>();
+        auto& n = GameObject::Create("terrain").AddComponent<TerrainNoise>();
         n.width = width;
         n.height = height;
         n.flat_length = flat;
@@ -58,10 +58,10 @@ TEST_F(GeneratedTerrain, BothNoiseCoordinatesAreScaledByWidth) {
 TEST_F(GeneratedTerrain, StartUpFillsTheTerrainBeforeTheFirstFrame) {
     Random::InitState(7);
     GameObject& go = GameObject::Create("terrain");
-    go.addComponent<Terrain>();
-    auto& n = go.addComponent<TerrainNoise>();
+    go.AddComponent<Terrain>();
+    auto& n = go.AddComponent<TerrainNoise>();
     runFrames(1);
-    Ref<Terrain> terrain = go.getComponent<Terrain>();
+    Ref<Terrain> terrain = go.GetComponent<Terrain>();
     auto data = terrain->terrainData();
     EXPECT_EQ(data->heightmapResolution(), 257);
     EXPECT_EQ(data->size(), (Vector3{256, 20, 256}));
@@ -101,7 +101,7 @@ TEST_F(GeneratedTerrain, SettingsThatMakeNoSenseLeaveTheTerrainAsItWas) {
 TEST_F(GeneratedTerrain, StonesAreScatteredOverTheAreaAtOneHeight) {
     GameObject& stone = GameObject::Create("stone");
     stone.setTag("Stone");
-    GameObject::Create("scatter").addComponent<GenStones>().origin = Ref<GameObject>(&stone);
+    GameObject::Create("scatter").AddComponent<GenStones>().origin = Ref<GameObject>(&stone);
     runFrames(1);
     int count = 0;
     for (auto& go : GameObject::FindGameObjectsWithTag("Stone")) {
@@ -120,7 +120,7 @@ TEST_F(GeneratedTerrain, StonesAreScatteredOverTheAreaAtOneHeight) {
 }
 
 TEST_F(GeneratedTerrain, StonesWithoutATemplateSaySoOnce) {
-    GameObject::Create("scatter").addComponent<GenStones>();
+    GameObject::Create("scatter").AddComponent<GenStones>();
     runFrames(3);
     EXPECT_EQ(errors().size(), 1u);
 }

@@ -71,7 +71,7 @@ NavGeometry CollectStaticGeometry(const NavMeshSurface& surface) {
     for (const Ref<Collider>& ref : GameObject::FindObjectsOfType<Collider>()) {
         const Collider& c = *ref;
         if (!c.enabled() || c.isTrigger || c.attachedRigidbody().valid()) continue;
-        if (!surface.layerMask.contains(c.gameObject().layer())) continue;
+        if (!surface.layerMask.Contains(c.gameObject().layer())) continue;
         if (auto* box = dynamic_cast<const BoxCollider*>(&c)) addBox(*box, out);
         else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) addMesh(*mesh, out);
         else if (auto* field = dynamic_cast<const TerrainCollider*>(&c)) addHeightfield(*field, out);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 #include "platform/navigation.h"
 
 namespace gorge::test {
@@ -17,7 +17,7 @@ protected:
         box("wall", {-4, 1, 0}, {32, 2, 1}, 0);
         box("island", {100, -0.5f, 0}, {10, 1, 10}, 0);
         box("crate", {0, 3, 10}, {1, 1, 1}, 5);  // a dynamic body is not ground
-        surface_ = &GameObject::Create("navmesh").addComponent<NavMeshSurface>();
+        surface_ = &GameObject::Create("navmesh").AddComponent<NavMeshSurface>();
         surface_->cellSize = 0.25f;
         runFrames(1);
     }
@@ -52,7 +52,7 @@ TEST_F(NavMeshTest, UnreachableTargetsGiveAPartialPathOrNone) {
 TEST_F(NavMeshTest, AnAgentWalksToItsDestinationAndStopsShortByItsStoppingDistance) {
     GameObject& walker = GameObject::Create("walker");
     walker.transform().setPosition({-10, 0.5f, -5});
-    auto& agent = walker.addComponent<NavMeshAgent>();
+    auto& agent = walker.AddComponent<NavMeshAgent>();
     agent.speed = 6;
     agent.stoppingDistance = 1;
     runFrames(1);
@@ -74,7 +74,7 @@ TEST_F(NavMeshTest, AnAgentWalksToItsDestinationAndStopsShortByItsStoppingDistan
 TEST_F(NavMeshTest, AnAgentOffTheMeshSaysSoOnceAndStaysPut) {
     GameObject& walker = GameObject::Create("walker");
     walker.transform().setPosition({0, 40, 0});
-    auto& agent = walker.addComponent<NavMeshAgent>();
+    auto& agent = walker.AddComponent<NavMeshAgent>();
     runFrames(1);
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.SetDestination({0, 0, 5}));

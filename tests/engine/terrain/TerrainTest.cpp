@@ -49,7 +49,7 @@ TEST_F(TerrainTest, ABlockAtTheOriginGoesRowsAlongZAndWhatDoesNotFitIsDropped) {
 TEST_F(TerrainTest, GroundIsSolidAndDrawnAtOnceWithSmoothNormals) {
     GameObject& go = GameObject::Create("terrain");
     go.transform().setPosition({-10, 2, -10});
-    auto& terrain = go.addComponent<Terrain>();
+    auto& terrain = go.AddComponent<Terrain>();
     auto data = std::make_shared<TerrainData>();
     data->setSize({32, 10, 32});
     HeightGrid slope(33, 33);
