@@ -15,6 +15,7 @@ const char* const kTag = "TnkStandIn";
 // The plugin's close types.
 constexpr int kCloseSimple = 0;
 constexpr int kCloseExit = 2;
+constexpr double kNever = 1e300;
 
 std::shared_ptr<Plugin>& current() {
     static std::shared_ptr<Plugin> p;
@@ -51,7 +52,8 @@ void TnkDesktop::post(double delay, const std::string& handler, const std::strin
 
 void TnkDesktop::prepareInterstitialAd(const std::string& placementId, const std::string& handlerName) {
     handlers_[placementId] = handlerName;
-    loaded_[placementId] = !settings_.loadFails;
+    // Loaded from the moment its load event goes out, as the network's.
+    loadedAt_[placementId] = settings_.loadFails ? kNever : Time::unscaledTime() + settings_.loadSeconds;
     Log::info(kTag, "preparing interstitial '" + placementId + "' for '" + handlerName + "'");
     if (settings_.loadFails) post(settings_.loadSeconds, handlerName, "onFailureBinding", "stand-in: no ad to show");
     else post(settings_.loadSeconds, handlerName, "onLoadBinding", placementId);
@@ -59,12 +61,13 @@ void TnkDesktop::prepareInterstitialAd(const std::string& placementId, const std
 
 void TnkDesktop::showInterstitialAd(const std::string& placementId) {
     const std::string& handler = handlers_[placementId];
-    if (!loaded_[placementId]) {
+    auto at = loadedAt_.find(placementId);
+    if (at == loadedAt_.end() || Time::unscaledTime() < at->second) {
         post(0, handler, "onFailureBinding", "stand-in: interstitial '" + placementId + "' is not loaded");
         return;
     }
     // Like the network's, a shown interstitial is used up; it needs preparing again.
-    loaded_[placementId] = false;
+    loadedAt_[placementId] = kNever;
     shown_ = placementId;
     Log::info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
     if (drawn_) {

@@ -63,7 +63,7 @@ private:
     bool coppa_ = true;
     bool gdpr_ = false;
     std::map<std::string, std::string> handlers_;  // placement -> handler object name
-    std::map<std::string, bool> loaded_;
+    std::map<std::string, double> loadedAt_;  // unscaled time from which it can be shown
     std::string shown_;
     std::map<std::string, BannerPosition> banners_;
     std::vector<Event> events_;

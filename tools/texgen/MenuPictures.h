@@ -1,0 +1,17 @@
+#pragma once
+// The menu's generated pictures: the padlock of a locked tile, one tile picture per stage (until
+// a stage's own snapshot replaces it), the menu backdrop and the two house-ad pictures that the
+// development server serves.
+
+#include "Picture.h"
+
+namespace texgen {
+
+Picture padlock();
+// Stage n (1..13): a little landscape in that stage's colours with its number painted on it.
+Picture stageTile(int n);
+Picture menuBackdrop();
+// The house ad for Korean devices (warm) or every other language (cool).
+Picture houseAd(bool korean);
+
+}  // namespace texgen
