@@ -138,7 +138,7 @@ void AdmobMenu::initDirectAd() { StartCoroutine(HouseAdRoutine()); }
 
 Routine AdmobMenu::HouseAdRoutine() {
     auto fetch = GetDirectAdInfo();
-    co_await WaitUntil{[fetch] { return fetch->done; }};
+    while (!fetch->done) co_await NextFrame{};
     if (!directAdInfo) co_return;
     std::string u = directAdInfo->adimg_kr1;
     if (System::systemLanguage() == SystemLanguage::Korean) {

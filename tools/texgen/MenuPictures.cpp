@@ -35,15 +35,19 @@ Shape number(int n, float cx, float cy, float h, float stroke) {
 float ridge(float x, float base, float amp, float phase) { return base + amp * std::sin(x * 7.0f + phase) * 0.6f + amp * 0.4f * std::sin(x * 17.0f + phase * 2); }
 }  // namespace
 
-Picture padlock() {
-    Picture p(128, 128);
-    Shape shackle = subtract(ring(0.5f, 0.58f, 0.2f, 0.055f), roundedBox(0.5f, 0.38f, 0.4f, 0.2f, 0));
-    Shape body = roundedBox(0.5f, 0.36f, 0.3f, 0.22f, 0.06f);
-    Shape keyhole = unite(circle(0.5f, 0.4f, 0.055f), roundedBox(0.5f, 0.3f, 0.025f, 0.07f, 0.02f));
-    p.fill(grow(unite(shackle, body), 0.035f), Rgba{0, 0, 0, 0.5f});
-    p.fill(shackle, Rgba{0.78f, 0.8f, 0.84f, 1});
+Picture lockOverlay() {
+    // The tile's shape (4:3), darkened, with the padlock in its middle: fill() measures in the
+    // height, so the picture is 4/3 units wide and its centre is at x = 2/3.
+    Picture p(256, 192);
+    const float cx = 0.667f, cy = 0.5f;
+    p.fill(roundedBox(cx, cy, 0.667f, 0.5f, 0.0f), Rgba{0.04f, 0.05f, 0.09f, 0.62f});
+    Shape shackle = subtract(ring(cx, cy + 0.1f, 0.15f, 0.045f), roundedBox(cx, cy - 0.1f, 0.3f, 0.18f, 0));
+    Shape body = roundedBox(cx, cy - 0.1f, 0.22f, 0.17f, 0.05f);
+    Shape keyhole = unite(circle(cx, cy - 0.07f, 0.04f), roundedBox(cx, cy - 0.15f, 0.018f, 0.055f, 0.015f));
+    p.fill(grow(unite(shackle, body), 0.03f), Rgba{0, 0, 0, 0.5f});
+    p.fill(shackle, Rgba{0.8f, 0.82f, 0.86f, 1});
     p.fill(body, Rgba{0.96f, 0.74f, 0.2f, 1});
-    p.fill(roundedBox(0.5f, 0.46f, 0.26f, 0.08f, 0.04f), Rgba{1, 1, 1, 0.25f});
+    p.fill(roundedBox(cx, cy - 0.03f, 0.19f, 0.06f, 0.03f), Rgba{1, 1, 1, 0.25f});
     p.fill(keyhole, Rgba{0.25f, 0.18f, 0.06f, 1});
     return p;
 }
@@ -67,13 +71,14 @@ Picture stageTile(int n) {
         float xa = 0.667f + 0.28f * std::sin(t * 5 + phase), xb = 0.667f + 0.28f * std::sin(t2 * 5 + phase);
         p.fill(segment(xa, t * 0.42f, xb, t2 * 0.42f, 0.05f * (1 - t) + 0.008f), Rgba{0.28f, 0.28f, 0.3f, 1});
     }
-    p.fill(grow(number(n, 0.667f, 0.64f, 0.4f, 0.04f), 0.025f), Rgba{0, 0, 0, 0.45f});
-    p.fill(number(n, 0.667f, 0.64f, 0.4f, 0.04f), Rgba{1, 1, 1, 1});
+    // The number in a disc at the upper left, clear of the road and of the tile's caption.
+    p.fill(circle(0.2f, 0.78f, 0.16f), Rgba{0.05f, 0.06f, 0.1f, 0.55f});
+    p.fill(number(n, 0.2f, 0.78f, 0.14f, 0.02f), Rgba{1, 1, 1, 1});
     return p;
 }
 
 Picture menuBackdrop() {
-    Picture p(512, 288);
+    Picture p(1024, 576);
     p.paint([](float x, float y) {
         Rgba top{0.1f, 0.16f, 0.32f, 1}, bottom{0.9f, 0.52f, 0.3f, 1};
         if (y < ridge(x, 0.3f, 0.06f, 0.4f)) return Rgba{0.14f, 0.12f, 0.16f, 1};

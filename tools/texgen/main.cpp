@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::error_code ec2;
     std::filesystem::create_directories(dir / "stageimg", ec2);
     std::filesystem::create_directories(dir / "houseads", ec2);
-    bool ok = texgen::padlock().writePng((dir / "padlock.png").string()) &&
+    bool ok = texgen::lockOverlay().writePng((dir / "lock_overlay.png").string()) &&
               texgen::menuBackdrop().writePng((dir / "menu_backdrop.png").string()) &&
               texgen::houseAd(true).writePng((dir / "houseads" / "mobilead_kr.png").string()) &&
               texgen::houseAd(false).writePng((dir / "houseads" / "mobilead_en.png").string());

@@ -23,6 +23,12 @@ public:
     }
 };
 
+// Keeps a generated picture alive while its object shows it.
+class StandInTexture final : public Behaviour {
+public:
+    std::shared_ptr<Texture2D> texture;
+};
+
 // Counts the placeholder video down in real time: the ad plays over a paused game too.
 class StandInVideo final : public Behaviour {
 public:
@@ -30,7 +36,6 @@ public:
     StandInPlayer player = StandInPlayer::Watch;
     StandInVideoEvents events;
     Ref<Text> countdown;
-    std::shared_ptr<Texture2D> picture;  // shown while the video lives
 
     void Update() override {
         elapsed_ += Time::unscaledDeltaTime();
@@ -138,6 +143,7 @@ Ref<GameObject> showStandInVideo(const std::string& text, double seconds, StandI
     picture.raycastTarget = false;
     auto texture = standInPicture(1, 440, 220);
     picture.texture = texture->asset();
+    frame.addComponent<StandInTexture>().texture = texture;
     label(frame, text + "\nrewarded video stand-in", 40, "MiddleCenter");
     badge(screen, {0, 1}, {50, -36});
 
@@ -153,7 +159,6 @@ Ref<GameObject> showStandInVideo(const std::string& text, double seconds, StandI
     video.player = player;
     video.events = std::move(events);
     video.countdown = Ref<Text>(&countdown);
-    video.picture = texture;
     return Ref<GameObject>(&screen);
 }
 
@@ -163,6 +168,12 @@ Ref<GameObject> showStandInInterstitial(const std::string& text, std::vector<Sta
     panel(card, Color(0.16f, 0.18f, 0.22f, 1), false);
     label(card, text + "\ninterstitial stand-in", 38, "UpperCenter");
     badge(card, {0, 1}, {40, -28});
+    GameObject& art = node("Picture", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {520, 130});
+    RawImage& picture = art.addComponent<RawImage>();
+    picture.raycastTarget = false;
+    auto texture = standInPicture(3, 520, 130);
+    picture.texture = texture->asset();
+    art.addComponent<StandInTexture>().texture = texture;
     Ref<GameObject> self(&screen);
     float x = -(static_cast<float>(choices.size()) - 1) * 170;
     for (auto& [caption, action] : choices) {

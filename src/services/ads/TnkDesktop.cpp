@@ -72,7 +72,7 @@ void TnkDesktop::showInterstitialAd(const std::string& placementId) {
     Log::info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
     if (drawn_) {
         interstitialSlot_ = ads::showStandInInterstitial(
-            "Tnk exit ad", {{"Close", [this] { closeInterstitial(kCloseSimple); }},
+            "Tnk exit ad", {{"Exit the game", [this] { closeInterstitial(kCloseSimple); }},
                             {"Back to the game", [this] { closeInterstitial(kCloseExit); }}});
     }
     post(0, handler, "onShowBinding", "");
