@@ -41,9 +41,9 @@ AdmobMenu::DirectAdInfo::DirectAdInfo()
       siteurl(deployment("store_link_web")) {}
 
 AdmobMenu::DirectAdInfo AdmobMenu::DirectAdInfo::FromJson(const std::string& text) {
-    std::string error;
-    auto record = Json::Record::parse(text, &error);
-    if (!record) throw std::invalid_argument("the house-ad answer is not a JSON object: " + error);
+    auto record = Json::Record::parse(text);
+    // The text may be the network's failure text; it says enough on its own.
+    if (!record) throw std::invalid_argument("the house-ad answer is not a JSON object: " + text.substr(0, 120));
     DirectAdInfo info;
     auto read = [&](const char* name, std::string& field) {
         if (!record->has(name)) return;
@@ -94,7 +94,7 @@ std::shared_ptr<const AdmobMenu::Fetch> AdmobMenu::GetDirectAdInfo() {
             directAdInfo = DirectAdInfo::FromJson(text);
         } catch (const std::exception& e) {
             // Nothing is kept; the next menu visit asks again.
-            Log::warn("AdmobMenu", e.what());
+            Log::warn("AdmobMenu", std::string(e.what()) + "; asking again at the next menu visit");
         }
         fetch->done = true;
         running.reset();

@@ -1,5 +1,5 @@
-// gorgeleap: the game in a window. Runs the start scene with real frame times until the window
-// closes (or Escape in the start scene, while the menu does not exist yet).
+// gorgeleap: the game in a window. Opens on the stage-select menu (or the scene given) and runs
+// with real frame times until the window closes or the game quits (the menu's exit popup).
 
 #include <chrono>
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
-#include "platform/input.h"
 #include "platform/log.h"
 
 namespace {
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     gorge::RuntimeOptions options;
     options.headless = false;
     options.realtime = true;
-    std::string scene = "start";
+    std::string scene = "menu";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fullscreen") == 0) {
             options.fullscreen = true;
@@ -55,8 +54,6 @@ int main(int argc, char** argv) {
         last = now;
         engine.frame(dt);
         if (!paced) std::this_thread::sleep_until(now + kShortestFrame);
-        // Placeholder until the menu exists: the back key leaves from the start scene.
-        if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
     }
     return 0;
 }
