@@ -153,6 +153,13 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
     prefabs.write("broken", R"({"name": "broken", "components": [{"type": "FieldZoo", "peer": "nowhere"}]})");
     const Case cases[] = {
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
+        // Syntax errors say where (the end of the bad token), counting characters: the é is two bytes, one column.
+        {"{\"objects\": [\n  {\"name\": \"caf\u00e9\" \"tag\": 1}]}", "line 2, column 23:"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "BoxColider"}]}]})",
+         "unknown component 'BoxColider'; did you mean 'BoxCollider'?"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "numbr": 1}]}]})",
+         "unknown field 'FieldZoo.numbr'; did you mean 'number'?"},
+        {R"({"objects": [{"name": "x", "posiiton": [0, 1, 0]}]})", "unknown key 'posiiton'; did you mean 'position'?"},
         {R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})",
          "scenes/bad.json: object 'x': unknown component 'NoSuchThing'"},
         {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "nope": 1}]}]})",

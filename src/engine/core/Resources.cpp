@@ -15,7 +15,22 @@ std::string& generatedFolder() {
     static std::string dir = std::string(GORGELEAP_BUILD_DIR) + "/generated";
     return dir;
 }
+std::string& overrideFolder() {
+    static std::string dir;
+    return dir;
+}
 }  // namespace
+
+const std::string& overrideDir() { return overrideFolder(); }
+void setOverrideDir(const std::string& dir) { overrideFolder() = dir; }
+
+std::vector<std::string> searchDirs() {
+    std::vector<std::string> dirs;
+    if (!overrideFolder().empty()) dirs.push_back(overrideFolder());
+    dirs.push_back(assetFolder());
+    dirs.push_back(generatedFolder());
+    return dirs;
+}
 
 const std::string& assetDir() { return assetFolder(); }
 void setAssetDir(const std::string& dir) { assetFolder() = dir; }
@@ -24,8 +39,8 @@ void setGeneratedDir(const std::string& dir) { generatedFolder() = dir; }
 
 std::optional<std::string> find(const std::string& relativePath) {
     if (relativePath.empty() || relativePath.find("..") != std::string::npos) return std::nullopt;
-    for (const std::string* base : {&assetFolder(), &generatedFolder()}) {
-        std::filesystem::path p = std::filesystem::path(*base) / relativePath;
+    for (const std::string& base : searchDirs()) {
+        std::filesystem::path p = std::filesystem::path(base) / relativePath;
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) return p.string();
     }

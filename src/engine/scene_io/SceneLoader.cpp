@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineAccess.h"
 #include "engine/scene_io/FieldCodec.h"
+#include "engine/scene_io/JsonSyntax.h"
+#include "engine/scene_io/NearestName.h"
 #include "platform/resources.h"
 
 namespace gorge {
@@ -52,6 +54,26 @@ private:
     std::vector<PendingRef> pending_;
 };
 
+std::vector<std::string> componentNames() {
+    std::vector<std::string> names;
+    for (const TypeInfo* t : TypeRegistry::all())
+        if (t->create) names.push_back(t->name);
+    return names;
+}
+
+std::vector<std::string> fieldNames(const TypeInfo* info) {
+    std::vector<std::string> names{"enabled"};
+    if (info)
+        for (const FieldInfo& f : info->fields) names.push_back(f.name);
+    return names;
+}
+
+std::vector<std::string> methodNames(const TypeInfo& info) {
+    std::vector<std::string> names;
+    for (const MethodInfo& m : info.methods) names.push_back(m.name);
+    return names;
+}
+
 const Json& prefabJson(const std::string& name, std::string& error) {
     static std::map<std::string, Json> cache;
     static const Json null;
@@ -63,7 +85,11 @@ const Json& prefabJson(const std::string& name, std::string& error) {
         return null;
     }
     Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (j.is_discarded()) {
+        error = "prefabs/" + name + ".json: " + jsonSyntaxError(*text);
+        return null;
+    }
+    if (!j.is_object()) {
         error = "prefabs/" + name + ".json: not a valid JSON object";
         return null;
     }
@@ -136,7 +162,7 @@ void Builder::applyObjectKeys(GameObject& go, const Json& desc, const std::strin
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) fail(path, "unknown key '" + it.key() + "'");
+        if (!ok) fail(path, "unknown key '" + it.key() + "'" + didYouMean(it.key(), {std::begin(known), std::end(known)}));
     }
     if (desc.contains("name")) {
         if (!desc["name"].is_string()) fail(path, "'name' must be a string");
@@ -177,7 +203,7 @@ void Builder::addComponents(GameObject& go, const Json& list, GameObject* base, 
             fail(path, "each component needs a \"type\"");
         std::string typeName = cdesc["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::find(typeName);
-        if (!info) fail(path, "unknown component '" + typeName + "'");
+        if (!info) fail(path, "unknown component '" + typeName + "'" + didYouMean(typeName, componentNames()));
         if (!info->create) fail(path, "component '" + typeName + "' cannot be created from a scene");
         Component& c = EngineAccess::attach(go, info->create(), false);
         for (auto it = cdesc.begin(); it != cdesc.end(); ++it) {
@@ -198,7 +224,7 @@ void Builder::setField(Component& c, const std::string& typeName, const std::str
     const TypeInfo* info = TypeRegistry::of(c);
     const FieldInfo* f = info ? info->field(fieldName) : nullptr;
     std::string where = "field '" + typeName + "." + fieldName + "'";
-    if (!f) fail(path, "unknown " + where);
+    if (!f) fail(path, "unknown " + where + didYouMean(fieldName, fieldNames(info)));
     if (isReferenceKind(f->kind)) {
         // Resolved after the whole build: note the file now, which may be a prefab's.
         pending_.push_back(PendingRef{&c, f, value, base, file_ + ": object '" + path + "', " + where});
@@ -314,8 +340,9 @@ void Builder::resolveOne(PendingRef& p) {
                 }
                 if (call.target && !call.component.empty()) {
                     const TypeInfo* info = TypeRegistry::find(call.component);
-                    if (!info) err("unknown component '" + call.component + "' in a call");
-                    if (!info->method(call.method)) err("'" + call.component + "' has no bound method '" + call.method + "'");
+                    if (!info) err("unknown component '" + call.component + "' in a call" + didYouMean(call.component, componentNames()));
+                    if (!info->method(call.method))
+                        err("'" + call.component + "' has no bound method '" + call.method + "'" + didYouMean(call.method, methodNames(*info)));
                 }
                 action.calls.push_back(std::move(call));
             }
@@ -336,15 +363,19 @@ std::optional<std::string> resolveSceneName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
     if (Resources::find("scenes/" + name + ".json")) return name;
     if (name.find('/') != std::string::npos) return std::nullopt;
-    // A bare name also finds a scene in a subfolder, as long as only one has that name.
+    // A bare name also finds a scene in a subfolder, as long as only one has that name (the same
+    // relative name in the author's folder and the built-in one is one scene: the author's).
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(Resources::assetDir()) / "scenes";
     std::optional<std::string> found;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
-        if (found) return std::nullopt;
-        found = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+    for (const std::string& dir : Resources::searchDirs()) {
+        const fs::path root = fs::path(dir) / "scenes";
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
+            std::string relative = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+            if (found && *found != relative) return std::nullopt;
+            found = relative;
+        }
     }
     return found;
 }
@@ -362,7 +393,7 @@ bool buildScene(const std::string& label, const std::string& jsonText, int scene
     std::string file = "scenes/" + label + ".json";
     Json scene = Json::parse(jsonText, nullptr, false);
     if (scene.is_discarded()) {
-        error = file + ": not valid JSON";
+        error = file + ": not valid JSON: " + jsonSyntaxError(jsonText);
         return false;
     }
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
