@@ -13,11 +13,11 @@ const char* const kFile = "config/ad_standins.json";
 // Read once: the stand-ins are made once per process.
 const nlohmann::json& document() {
     static const nlohmann::json doc = [] {
-        auto text = Resources::readText(kFile);
+        auto text = Resources::ReadText(kFile);
         if (!text) return nlohmann::json::object();
         nlohmann::json d = nlohmann::json::parse(*text, nullptr, false);
         if (d.is_discarded() || !d.is_object()) {
-            Log::warn("AdStandIns", std::string(kFile) + " is damaged; every stand-in uses its defaults");
+            Log::Warn("AdStandIns", std::string(kFile) + " is damaged; every stand-in uses its defaults");
             return nlohmann::json::object();
         }
         return d;
