@@ -2,19 +2,24 @@
 // closes (or Escape in the start scene, while the menu does not exist yet).
 
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/common/GraphicsOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "store/GraphicsQualityProperty.h"
 
 namespace {
-const char* kUsage = "usage: gorgeleap [--fullscreen] [--scene NAME]\n";
+const char* kUsage =
+    "usage: gorgeleap [--fullscreen] [--scene NAME] [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
+    "                 [--quit-after SECONDS]\n";
 }
 
 int main(int argc, char** argv) {
@@ -22,19 +27,33 @@ int main(int argc, char** argv) {
     options.headless = false;
     options.realtime = true;
     std::string scene = "start";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fullscreen") == 0) {
+    gorge::app::GraphicsOptions graphics;
+    double quitAfter = 0;  // seconds of wall time; 0 = until the window closes (measurements use it)
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (graphics.parse(args, i, error)) {
+            if (error.empty()) continue;
+            std::cerr << "gorgeleap: " << error << "\n" << kUsage;
+            return 2;
+        }
+        if (args[i] == "--fullscreen") {
             options.fullscreen = true;
-        } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
-            scene = argv[++i];
+        } else if (args[i] == "--scene" && i + 1 < args.size()) {
+            scene = args[++i];
+        } else if (args[i] == "--quit-after" && i + 1 < args.size() && std::atof(args[i + 1].c_str()) > 0) {
+            quitAfter = std::atof(args[++i].c_str());
         } else {
-            std::cerr << (std::strcmp(argv[i], "--help") == 0 ? "" : "gorgeleap: unknown argument\n") << kUsage;
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+            std::cerr << (args[i] == "--help" ? "" : "gorgeleap: unknown argument\n") << kUsage;
+            return args[i] == "--help" ? 0 : 2;
         }
     }
 
     gorge::Engine engine;
     gorge::installModules(engine, options);
+    // The stored choice first; the command line overrides it for this run only.
+    gorge::GraphicsQualityProperty::Load();
+    graphics.apply();
     if (!gorge::render::Renderer::instance()) {
         std::cerr << "gorgeleap: cannot open the game window: " << gorge::render::Renderer::startupError() << "\n"
                   << "gorgeleap needs a display and OpenGL 3.3 (try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
@@ -49,6 +68,7 @@ int main(int argc, char** argv) {
     const bool paced = gorge::render::Renderer::instance()->vsync();
     constexpr auto kShortestFrame = std::chrono::microseconds(16667);
     auto last = std::chrono::steady_clock::now();
+    const auto start = last;
     while (!engine.quitRequested()) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -57,6 +77,9 @@ int main(int argc, char** argv) {
         if (!paced) std::this_thread::sleep_until(now + kShortestFrame);
         // Placeholder until the menu exists: the back key leaves from the start scene.
         if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
+        if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) break;
     }
+    gorge::Log::info("Game", gorge::Log::format("{} frames, {} drawn", engine.stats().frames,
+                                                gorge::render::Renderer::instance()->framesDrawn()));
     return 0;
 }

@@ -9,6 +9,7 @@ const char* simUsage() {
     return "usage: gorgeleap-sim --scene NAME [--seconds S] [--dt 0.016667] [--data-dir DIR] [--config FILE]\n"
            "                     [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
            "                     [--realtime] [--autopilot] [--render WxH --screenshot FILE.png --at SECONDS]\n"
+           "                     [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
 }
 
@@ -33,7 +34,9 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
             return true;
         };
         std::string v;
-        if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        if (o.graphics.parse(args, i, error)) {
+            if (!error.empty()) return std::nullopt;
+        } else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number >= 0"; return std::nullopt; }
         } else if (a == "--dt") {

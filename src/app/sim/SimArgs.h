@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/GraphicsOptions.h"
+
 namespace gorge::sim {
 
 struct SimOptions {
@@ -22,6 +24,7 @@ struct SimOptions {
     int renderWidth = 0, renderHeight = 0;
     std::string screenshot;
     double screenshotAt = -1;
+    app::GraphicsOptions graphics;  // default: medium, whatever the player stored
 };
 
 // Parses argv (without the program name); nullopt with a message in `error` on bad arguments.

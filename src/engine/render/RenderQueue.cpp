@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 
@@ -80,23 +81,84 @@ void collectScene(SceneView& out) {
     }
 }
 
-void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out) {
+bool sameMaterial(const DrawItem& a, const DrawItem& b) {
+    return a.color == b.color && a.texture == b.texture && a.tiling == b.tiling && a.unlit == b.unlit &&
+           a.receiveShadows == b.receiveShadows && a.smoothness == b.smoothness && a.decal == b.decal;
+}
+
+namespace {
+float distanceToBox(const Bounds& b, Vector3 p) {
+    Vector3 d = Vector3::Max(Vector3::zero(), Vector3::Max(b.min() - p, p - b.max()));
+    return d.magnitude();
+}
+
+// Orders by mesh, then by material, so that equal neighbours form the batches. Materials are
+// compared field by field; the texture name last, since it is the dearest to compare.
+bool materialLess(const DrawItem& a, const DrawItem& b) {
+    auto key = [](const DrawItem& i) {
+        return std::make_tuple(i.color.r, i.color.g, i.color.b, i.color.a, i.tiling.x, i.tiling.y, i.unlit,
+                               i.receiveShadows, i.smoothness);
+    };
+    auto ka = key(a), kb = key(b);
+    if (ka != kb) return ka < kb;
+    return a.texture < b.texture;
+}
+
+template <class Same>
+void splitRuns(const std::vector<const DrawItem*>& items, std::vector<Batch>& out, Same same) {
+    out.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (out.empty() || !same(*items[out.back().first], *items[i])) out.push_back({i, 0});
+        ++out.back().count;
+    }
+}
+}  // namespace
+
+void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out, float drawDistance) {
     out.opaque.clear();
+    out.opaqueBatches.clear();
     out.transparent.clear();
     out.culled = 0;
     for (const DrawItem& item : view.items) {
-        if (!frustum.intersects(item.bounds)) {
+        if (!frustum.intersects(item.bounds) || distanceToBox(item.bounds, eye) > drawDistance) {
             ++out.culled;
             continue;
         }
         (item.transparent() ? out.transparent : out.opaque).push_back(&item);
     }
     auto dist = [&](const DrawItem* i) { return (i->bounds.center - eye).sqrMagnitude(); };
-    std::sort(out.opaque.begin(), out.opaque.end(), [&](auto* a, auto* b) { return dist(a) < dist(b); });
+    // Batches first, then the batches front to back by their nearest member, so the depth test
+    // still rejects most hidden pixels.
+    std::sort(out.opaque.begin(), out.opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (!sameMaterial(*a, *b)) return materialLess(*a, *b);
+        return dist(a) < dist(b);
+    });
+    std::vector<Batch> runs;
+    splitRuns(out.opaque, runs, [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && sameMaterial(a, b); });
+    std::sort(runs.begin(), runs.end(), [&](const Batch& a, const Batch& b) {
+        return dist(out.opaque[a.first]) < dist(out.opaque[b.first]);
+    });
+    std::vector<const DrawItem*> ordered;
+    ordered.reserve(out.opaque.size());
+    for (const Batch& r : runs) {
+        out.opaqueBatches.push_back({ordered.size(), r.count});
+        ordered.insert(ordered.end(), out.opaque.begin() + static_cast<long>(r.first),
+                       out.opaque.begin() + static_cast<long>(r.first + r.count));
+    }
+    out.opaque.swap(ordered);
     std::sort(out.transparent.begin(), out.transparent.end(), [&](auto* a, auto* b) {
         if (a->decal != b->decal) return a->decal;
         return dist(a) > dist(b);
     });
+}
+
+void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out) {
+    out.items.clear();
+    for (const DrawItem& item : view.items)
+        if (item.castShadows && !item.transparent() && lightFrustum.intersects(item.bounds)) out.items.push_back(&item);
+    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+    splitRuns(out.items, out.batches, [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh; });
 }
 
 }  // namespace gorge::render

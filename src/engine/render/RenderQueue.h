@@ -1,6 +1,7 @@
 #pragma once
 // What a frame draws, gathered from the scene without GL: mesh renderers, terrain and decals
-// as draw items, the particle systems and the light; then culled and ordered per camera.
+// as draw items, the particle systems and the light; then culled and ordered per camera, with
+// items that share a mesh and a material gathered into batches drawn as one instanced call.
 
 #include <memory>
 #include <string>
@@ -35,11 +36,30 @@ struct SceneView {
 
 void collectScene(SceneView& out);
 
+// A run of queue entries that share a mesh (and, for cameras, a material).
+struct Batch {
+    size_t first = 0;
+    size_t count = 0;
+};
+
 struct CameraQueue {
-    std::vector<const DrawItem*> opaque;       // front to back
-    std::vector<const DrawItem*> transparent;  // decals first, then back to front
+    std::vector<const DrawItem*> opaque;       // batch by batch, nearest batch first
+    std::vector<Batch> opaqueBatches;
+    std::vector<const DrawItem*> transparent;  // decals first, then back to front; one draw each
     int culled = 0;
 };
-void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out);
+// Items wholly beyond `drawDistance` from the eye are culled like those outside the frustum.
+void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out,
+                float drawDistance = 1e30f);
+
+// Shadow casters inside the light's frustum, batched by mesh alone (depth needs no material).
+struct CasterQueue {
+    std::vector<const DrawItem*> items;
+    std::vector<Batch> batches;
+};
+void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out);
+
+// Same mesh, same look: the items can share one instanced draw.
+bool sameMaterial(const DrawItem& a, const DrawItem& b);
 
 }  // namespace gorge::render

@@ -19,8 +19,9 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per instance: copies of one mesh with one material go out in a single draw.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
@@ -30,9 +31,9 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vUv = aUv * uTiling;
     vColor = aColor;
     vLightPos = uLightViewProj * world;
@@ -93,9 +94,9 @@ void main() {
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(
@@ -103,7 +104,8 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// One triangle over the whole viewport; the colour follows the view ray's height.
+// One triangle over the whole viewport at the far plane, drawn after the opaque meshes: the depth
+// test leaves only the pixels no geometry covered. The colour follows the view ray's height.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec3 vRay;
