@@ -148,6 +148,9 @@ struct RenderSettings {
     Color fogColor{0.72f, 0.82f, 0.92f, 1};
     float fogStart = 60.0f;          // metres
     float fogEnd = 400.0f;
+    // Frames a second the scene needs at most: a slowly animated title looks the same at 30 and
+    // costs half. The game's loop keeps to it where no vsync paces the frames.
+    float frameRate = 60.0f;
 
     static RenderSettings& current();
     // Reads a "render" section of scene settings (JSON text of the whole settings object).
@@ -163,6 +166,7 @@ enum class GraphicsQuality { Low, Medium, High };
 struct GraphicsSettings {
     GraphicsQuality quality = GraphicsQuality::Medium;
     int shadowMapSize = 1024;        // texels per side; 0 = no shadows
+    bool softShadows = false;        // four filtered lookups per pixel instead of one
     int antiAliasing = 2;            // samples per pixel; 1 = off
     float resolutionScale = 1.0f;    // the 3D view renders at this fraction of the window, 0.5..1
     float drawDistance = 400.0f;     // metres; objects wholly beyond it are not drawn

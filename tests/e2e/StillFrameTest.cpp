@@ -49,6 +49,24 @@ TEST_F(StillMenu, DrawsAChangeInTheNextFrame) {
     EXPECT_EQ(renderer->framesDrawn(), drawn + 2);
 }
 
+// Physics leaves a resting body trembling by nanometres every step; that is no change to show.
+TEST_F(StillMenu, ATrembleNoPixelShowsIsNoChangeButAMillimetreIs) {
+    GameObject& box = GameObject::Create("box");
+    box.transform().setPosition({0, 0, 5});
+    box.addComponent<MeshFilter>();
+    box.addComponent<MeshRenderer>();
+    frames(1);
+    long drawn = renderer->framesDrawn();
+    for (int i = 0; i < 5; ++i) {
+        box.transform().setPosition({i % 2 ? 3e-8f : 0.0f, 0, 5});
+        frames(1);
+    }
+    EXPECT_EQ(renderer->framesDrawn(), drawn);
+    box.transform().setPosition({0.001f, 0, 5});
+    frames(1);
+    EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+}
+
 TEST_F(StillMenu, DrawsEveryFrameWhenAskedTo) {
     renderer->setRestsWhenStill(false);
     long drawn = renderer->framesDrawn();

@@ -1,6 +1,7 @@
 // gorgeleap: the game in a window. Runs the start scene with real frame times until the window
 // closes (or Escape in the start scene, while the menu does not exist yet).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -14,12 +15,13 @@
 #include "engine/render/Renderer.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "store/GraphicsQualityProperty.h"
 
 namespace {
 const char* kUsage =
     "usage: gorgeleap [--fullscreen] [--scene NAME] [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
-    "                 [--quit-after SECONDS]\n";
+    "                 [--quit-after SECONDS] [--uncapped]\n";
 }
 
 int main(int argc, char** argv) {
@@ -28,7 +30,10 @@ int main(int argc, char** argv) {
     options.realtime = true;
     std::string scene = "start";
     gorge::app::GraphicsOptions graphics;
-    double quitAfter = 0;  // seconds of wall time; 0 = until the window closes (measurements use it)
+    // For measurements: leave after this many seconds of wall time (0: when the window closes), and
+    // draw as fast as the machine can instead of at most 60 frames a second.
+    double quitAfter = 0;
+    bool uncapped = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         std::string error;
@@ -41,6 +46,8 @@ int main(int argc, char** argv) {
             options.fullscreen = true;
         } else if (args[i] == "--scene" && i + 1 < args.size()) {
             scene = args[++i];
+        } else if (args[i] == "--uncapped") {
+            uncapped = true;
         } else if (args[i] == "--quit-after" && i + 1 < args.size() && std::atof(args[i + 1].c_str()) > 0) {
             quitAfter = std::atof(args[++i].c_str());
         } else {
@@ -64,9 +71,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Without vsync nothing holds the loop to the display's pace, and it would draw as fast as
-    // the machine can; then a frame takes at least a 60th of a second.
-    const bool paced = gorge::render::Renderer::instance()->vsync();
-    constexpr auto kShortestFrame = std::chrono::microseconds(16667);
+    // the machine can; then a frame takes at least a 60th of a second, or longer where the scene
+    // asks for a lower rate. Still frames cost next to nothing: the renderer skips them.
+    const bool selfPaced = !uncapped && !gorge::render::Renderer::instance()->vsync();
     auto last = std::chrono::steady_clock::now();
     const auto start = last;
     while (!engine.quitRequested()) {
@@ -74,7 +81,11 @@ int main(int argc, char** argv) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.frame(dt);
-        if (!paced) std::this_thread::sleep_until(now + kShortestFrame);
+        if (selfPaced) {
+            float rate = std::min(60.0f, gorge::RenderSettings::current().frameRate);
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<float>(1.0f / rate)));
+        }
         // Placeholder until the menu exists: the back key leaves from the start scene.
         if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
         if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) break;

@@ -203,7 +203,7 @@ uint64_t GlRenderer::signature() const {
     for (const DrawItem& i : scene_.items) {
         h.add(i.mesh.get());
         h.add(i.mesh->version());
-        h.add(i.model);
+        h.addPose(i.model);
         h.add(i.color);
         h.add(i.texture);
         h.add(i.tiling);
@@ -291,6 +291,7 @@ void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewPro
     mesh_.set("uAmbient", rgb(rs.ambientLight));
     mesh_.set("uShadowStrength", shadowsOn ? std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     mesh_.set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.size())));
+    mesh_.set("uShadowTaps", Graphics::settings().softShadows ? 4 : 1);
     mesh_.set("uTexture", 0);
     mesh_.set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
@@ -349,7 +350,8 @@ void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std:
         mesh_.set("uUnlit", item.unlit ? 1 : 0);
         mesh_.set("uReceiveShadows", shadowsOn && item.receiveShadows ? 1 : 0);
         mesh_.set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
-        glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
+        mesh_.set("uTextured", item.texture.empty() ? 0 : 1);
+        if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
         if (item.decal) {
             // Pulled towards the camera so it wins the depth test against the surface below.
             glEnable(GL_POLYGON_OFFSET_FILL);

@@ -33,6 +33,7 @@ GraphicsSettings GraphicsSettings::ForQuality(GraphicsQuality q) {
         break;
     case GraphicsQuality::High:
         s.shadowMapSize = 2048;
+        s.softShadows = true;
         s.antiAliasing = 4;
         s.drawDistance = 1000;
         break;

@@ -71,7 +71,7 @@ bool ShadowMap::draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshCac
     for (const DrawItem* item : casters.items) {
         h.add(item->mesh.get());
         h.add(item->mesh->version());
-        h.add(item->model);
+        h.addPose(item->model);
     }
     if (drawn_ && h.value() == drawnKey_) return false;
 
