@@ -44,6 +44,8 @@ public:
 });
 
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
+// Meshes smaller across than this many window pixels are not drawn.
+constexpr float kSmallestPixels = 1.5f;
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
     const GLsizei stride = static_cast<GLsizei>((positionSize + 6) * sizeof(float));
@@ -110,7 +112,6 @@ bool GlRenderer::applySettings() {
         return true;
     settingsVersion_ = Graphics::version();
     shown_ = false;
-    if (!shadow_.resize(g.shadowMapSize)) Log::error("Render", Log::format("cannot make a {}² shadow map", g.shadowMapSize));
     return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), g.antiAliasing, g.resolutionScale,
                            window_->hidden());
 }
@@ -131,9 +132,10 @@ void GlRenderer::render() {
     Ref<Camera> main = Camera::main();
     for (auto& cam : Camera::allCameras()) {
         Transform& t = cam->transform();
+        Matrix4x4 projection = cam->projectionMatrix();
         cameras_.push_back({t.position(), t.forward(), t.right(), t.up(),
-                            viewProjection(t.position(), t.rotation(), cam->projectionMatrix()), cam->rect, cam->clearSky,
-                            main && main.get() == cam.get()});
+                            viewProjection(t.position(), t.rotation(), projection), projection.at(1, 1), cam->rect,
+                            cam->clearSky, main && main.get() == cam.get()});
     }
     canvasQuads_.clear();
     ui::appendCanvases(canvasQuads_);
@@ -176,7 +178,10 @@ void GlRenderer::drawFrame() {
     const CameraView* main = nullptr;
     for (const CameraView& c : cameras_)
         if (c.isMain) main = &c;
-    bool shadowsOn = scene_.light && scene_.light->shadows && main && shadow_.size() > 0;
+    // The map exists only while a scene has a shadow-casting sun: menus keep its memory.
+    const int mapSize = scene_.light && scene_.light->shadows && main ? Graphics::settings().shadowMapSize : 0;
+    shadow_.resize(mapSize);
+    bool shadowsOn = shadow_.size() > 0;
     Matrix4x4 lightViewProj;
     if (shadowsOn) {
         lightViewProj = shadow_.fit(*scene_.light, main->eye, main->forward);
@@ -276,7 +281,11 @@ void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewPro
     glDisable(GL_SCISSOR_TEST);
 
     const RenderSettings& rs = RenderSettings::current();
-    buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, Graphics::settings().drawDistance);
+    CullLimits limits;
+    limits.drawDistance = Graphics::settings().drawDistance;
+    limits.pixelsPerMetre = cam.focal * static_cast<float>(h) * 0.5f / targets_.sceneHeight() * targets_.height();
+    limits.smallestPixels = kSmallestPixels;
+    buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, limits);
     building_.culledItems += queue_.culled;
     for (GlProgram* p : {&mesh_, &particle_}) {
         p->use();
@@ -316,7 +325,7 @@ void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewPro
     mesh_.use();
     instances_->upload(queue_.transparent);
     std::vector<Batch> singles(queue_.transparent.size());
-    for (size_t i = 0; i < singles.size(); ++i) singles[i] = {i, 1};
+    for (size_t i = 0; i < singles.size(); ++i) singles[i] = {i, 1, queue_.transparent[i]->mesh};
     drawItems(queue_.transparent, singles, shadowsOn);
     drawParticles(cam);
     glDepthMask(GL_TRUE);
@@ -343,7 +352,7 @@ void GlRenderer::drawSky(const CameraView& cam) {
 void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches, bool shadowsOn) {
     for (const Batch& b : batches) {
         const DrawItem& item = *items[b.first];
-        const GpuMesh& g = meshes_.get(item.mesh);
+        const GpuMesh& g = meshes_.get(b.mesh);
         if (g.indexCount == 0) continue;
         mesh_.set("uColor", item.color);
         mesh_.set("uTiling", item.tiling);

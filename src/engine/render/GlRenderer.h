@@ -52,6 +52,7 @@ private:
         Vector3 eye;
         Vector3 forward, right, up;
         Matrix4x4 viewProj;
+        float focal = 1;  // the projection's y scale: 1 / tan(half the field of view)
         Vector4 rect;
         bool clearSky = true;
         bool isMain = false;

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Primitives.h"
 
 namespace gorge::render {
 
@@ -108,45 +109,64 @@ template <class Same>
 void splitRuns(const std::vector<const DrawItem*>& items, std::vector<Batch>& out, Same same) {
     out.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (out.empty() || !same(*items[out.back().first], *items[i])) out.push_back({i, 0});
+        if (out.empty() || !same(*items[out.back().first], *items[i])) out.push_back({i, 0, items[i]->mesh});
         ++out.back().count;
     }
 }
 }  // namespace
 
-void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out, float drawDistance) {
+void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out, const CullLimits& limits) {
     out.opaque.clear();
     out.opaqueBatches.clear();
     out.transparent.clear();
     out.culled = 0;
+    struct Entry {
+        const DrawItem* item;
+        const Mesh* mesh;  // what it is drawn with
+        const std::shared_ptr<Mesh>* shared;
+        float distance2;
+    };
+    std::vector<Entry> opaque;
     for (const DrawItem& item : view.items) {
-        if (!frustum.intersects(item.bounds) || distanceToBox(item.bounds, eye) > drawDistance) {
+        float distance = distanceToBox(item.bounds, eye);
+        // A pebble a pixel wide costs its whole mesh and only shimmers.
+        float pixels = distance > 0 ? item.bounds.extents.magnitude() * 2 * limits.pixelsPerMetre / distance : 1e30f;
+        if (!frustum.intersects(item.bounds) || distance > limits.drawDistance || pixels < limits.smallestPixels) {
             ++out.culled;
             continue;
         }
-        (item.transparent() ? out.transparent : out.opaque).push_back(&item);
+        float d2 = (item.bounds.center - eye).sqrMagnitude();
+        if (item.transparent()) {
+            out.transparent.push_back(&item);
+            continue;
+        }
+        const std::shared_ptr<Mesh>& mesh = limits.pixelsPerMetre > 0 ? coarserVersion(item.mesh, pixels) : item.mesh;
+        opaque.push_back({&item, mesh.get(), &mesh, d2});
     }
-    auto dist = [&](const DrawItem* i) { return (i->bounds.center - eye).sqrMagnitude(); };
     // Batches first, then the batches front to back by their nearest member, so the depth test
     // still rejects most hidden pixels.
-    std::sort(out.opaque.begin(), out.opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
-        if (!sameMaterial(*a, *b)) return materialLess(*a, *b);
-        return dist(a) < dist(b);
+    std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (!sameMaterial(*a.item, *b.item)) return materialLess(*a.item, *b.item);
+        return a.distance2 < b.distance2;
     });
     std::vector<Batch> runs;
-    splitRuns(out.opaque, runs, [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && sameMaterial(a, b); });
-    std::sort(runs.begin(), runs.end(), [&](const Batch& a, const Batch& b) {
-        return dist(out.opaque[a.first]) < dist(out.opaque[b.first]);
-    });
-    std::vector<const DrawItem*> ordered;
-    ordered.reserve(out.opaque.size());
-    for (const Batch& r : runs) {
-        out.opaqueBatches.push_back({ordered.size(), r.count});
-        ordered.insert(ordered.end(), out.opaque.begin() + static_cast<long>(r.first),
-                       out.opaque.begin() + static_cast<long>(r.first + r.count));
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const Entry& e = opaque[i];
+        if (runs.empty() || opaque[runs.back().first].mesh != e.mesh || !sameMaterial(*opaque[runs.back().first].item, *e.item))
+            runs.push_back({i, 0, *e.shared});
+        ++runs.back().count;
     }
-    out.opaque.swap(ordered);
+    std::sort(runs.begin(), runs.end(), [&](const Batch& a, const Batch& b) {
+        return opaque[a.first].distance2 < opaque[b.first].distance2;
+    });
+    out.opaque.reserve(opaque.size());
+    for (Batch& r : runs) {
+        size_t first = out.opaque.size();
+        for (size_t i = r.first; i < r.first + r.count; ++i) out.opaque.push_back(opaque[i].item);
+        out.opaqueBatches.push_back({first, r.count, std::move(r.mesh)});
+    }
+    auto dist = [&](const DrawItem* i) { return (i->bounds.center - eye).sqrMagnitude(); };
     std::sort(out.transparent.begin(), out.transparent.end(), [&](auto* a, auto* b) {
         if (a->decal != b->decal) return a->decal;
         return dist(a) > dist(b);

@@ -36,10 +36,12 @@ struct SceneView {
 
 void collectScene(SceneView& out);
 
-// A run of queue entries that share a mesh (and, for cameras, a material).
+// A run of queue entries that share a mesh (and, for cameras, a material). `mesh` is what the run
+// draws: for a camera, possibly a coarser copy of the items' mesh.
 struct Batch {
     size_t first = 0;
     size_t count = 0;
+    std::shared_ptr<Mesh> mesh;
 };
 
 struct CameraQueue {
@@ -48,9 +50,14 @@ struct CameraQueue {
     std::vector<const DrawItem*> transparent;  // decals first, then back to front; one draw each
     int culled = 0;
 };
-// Items wholly beyond `drawDistance` from the eye are culled like those outside the frustum.
+// What else a camera leaves out besides what is outside its frustum.
+struct CullLimits {
+    float drawDistance = 1e30f;  // metres: items wholly beyond it
+    float pixelsPerMetre = 0;    // at one metre from the eye (0: no size culling)
+    float smallestPixels = 0;    // items that would be drawn smaller across than this
+};
 void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out,
-                float drawDistance = 1e30f);
+                const CullLimits& limits = {});
 
 // Shadow casters inside the light's frustum, batched by mesh alone (depth needs no material).
 struct CasterQueue {

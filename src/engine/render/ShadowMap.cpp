@@ -5,6 +5,7 @@
 
 #include "engine/render/Hasher.h"
 #include "engine/render/RenderMath.h"
+#include "platform/log.h"
 
 namespace gorge::render {
 
@@ -18,10 +19,10 @@ void ShadowMap::release() {
     drawn_ = false;
 }
 
-bool ShadowMap::resize(int size) {
-    if (size == size_) return true;
+void ShadowMap::resize(int size) {
+    if (size == size_ || size == refused_) return;
     release();
-    if (size <= 0) return true;
+    if (size <= 0) return;
     glGenTextures(1, &tex_);
     glBindTexture(GL_TEXTURE_2D, tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -41,10 +42,11 @@ bool ShadowMap::resize(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         release();
-        return false;
+        refused_ = size;
+        Log::error("Render", Log::format("cannot make a {}x{} shadow map; drawing without shadows", size, size));
+        return;
     }
     size_ = size;
-    return true;
 }
 
 Matrix4x4 ShadowMap::fit(const Light& light, Vector3 eye, Vector3 forward) const {
@@ -90,7 +92,7 @@ bool ShadowMap::draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshCac
     depth.set("uLightViewProj", vp);
     instances.upload(casters.items);
     for (const Batch& b : casters.batches) {
-        instances.draw(meshes.get(casters.items[b.first]->mesh), b.first, b.count);
+        instances.draw(meshes.get(b.mesh), b.first, b.count);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -18,8 +18,8 @@ namespace gorge::render {
 class ShadowMap {
 public:
     ~ShadowMap();
-    // Texels per side; 0 frees the map. False when the driver cannot make one.
-    bool resize(int size);
+    // Texels per side; 0 frees the map. A size the driver refuses is logged once and leaves no map.
+    void resize(int size);
     int size() const { return size_; }
     GLuint texture() const { return tex_; }
 
@@ -33,6 +33,7 @@ private:
     void release();
     GLuint fbo_ = 0, tex_ = 0;
     int size_ = 0;
+    int refused_ = 0;
     uint64_t drawnKey_ = 0;
     bool drawn_ = false;
 };

@@ -17,7 +17,7 @@ public:
     int missingCount() const { return missing_; }
 
 private:
-    GLuint upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest);
+    GLuint upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest, bool singleChannel = false);
     std::unordered_map<std::string, GLuint> textures_;
     int missing_ = 0;
 };
