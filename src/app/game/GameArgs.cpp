@@ -8,7 +8,8 @@ namespace gorge::game {
 
 const char* gameUsage() {
     return "usage: gorgeleap [--fullscreen] [--scene NAME] [--assets DIR]\n"
-           "                 [--input FILE] [--trace FILE.jsonl [--every SECONDS] --watch OBJECT/Component.field...]\n";
+           "                 [--input FILE] [--trace FILE.jsonl [--every SECONDS] --watch OBJECT/Component.field...]\n"
+           "                 [--quality low|medium|high] [--resolution-scale 0.5..1] [--quit-after SECONDS] [--uncapped]\n";
 }
 
 std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, std::string& error) {
@@ -25,6 +26,10 @@ std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, s
             return true;
         };
         std::string v;
+        if (o.graphics.parse(args, i, error)) {
+            if (!error.empty()) return std::nullopt;
+            continue;
+        }
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
@@ -41,6 +46,13 @@ std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, s
             o.traceEvery = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !std::isfinite(o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }
             everyGiven = true;
+        } else if (a == "--uncapped") {
+            o.uncapped = true;
+        } else if (a == "--quit-after") {
+            char* end = nullptr;
+            if (!value(v)) return std::nullopt;
+            o.quitAfter = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(o.quitAfter) || o.quitAfter <= 0) { error = "--quit-after needs seconds > 0"; return std::nullopt; }
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

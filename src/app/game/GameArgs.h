@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/GraphicsOptions.h"
+
 namespace gorge::game {
 
 struct GameOptions {
@@ -18,6 +20,11 @@ struct GameOptions {
     std::string traceFile;        // watched values as JSON lines, as gorgeleap-sim --trace
     double traceEvery = 1;
     std::vector<std::string> watches;
+    app::GraphicsOptions graphics;  // overrides the stored graphics quality for this run
+    // For measurements: leave after this many seconds of wall time (0: when the window closes), and
+    // draw as fast as the machine can instead of at most 60 frames a second.
+    double quitAfter = 0;
+    bool uncapped = false;
     bool help = false;
 };
 

@@ -20,7 +20,7 @@ public:
     void pruneRuntime();
 
 private:
-    GLuint upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest);
+    GLuint upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest, bool singleChannel = false);
     std::unordered_map<std::string, GLuint> textures_;
     int missing_ = 0;
     int runtimeCount_ = 0;
