@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/HiddenWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -21,19 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Window {
-    Engine engine;
-    render::Renderer* renderer = nullptr;
-    Window() {
-        Log::setQuiet(true);
-        RuntimeOptions o;
-        o.headless = false;
-        o.hiddenWindow = true;
-        installModules(engine, o);
-        renderer = render::Renderer::instance();
-    }
-    ~Window() { Log::setQuiet(false); }
-};
+using Window = bench::HiddenWindow;
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
