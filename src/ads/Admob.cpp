@@ -9,20 +9,20 @@
 namespace gorge {
 
 GORGE_COMPONENT(Admob) {
-    t.field("adNativePanel", &Admob::adNativePanel);
-    t.field("adIcon", &Admob::adIcon);
-    t.field("adChoices", &Admob::adChoices);
-    t.field("adHeadline", &Admob::adHeadline);
-    t.field("adCallToAction", &Admob::adCallToAction);
-    t.field("adAdvertiser", &Admob::adAdvertiser);
-    t.field("BodyImage", &Admob::BodyImage);
-    t.method("ShowRewardAd", &Admob::ShowRewardAd);
-    t.method("DestroyBannerAd", &Admob::DestroyBannerAd);
+    t.Field("adNativePanel", &Admob::adNativePanel);
+    t.Field("adIcon", &Admob::adIcon);
+    t.Field("adChoices", &Admob::adChoices);
+    t.Field("adHeadline", &Admob::adHeadline);
+    t.Field("adCallToAction", &Admob::adCallToAction);
+    t.Field("adAdvertiser", &Admob::adAdvertiser);
+    t.Field("BodyImage", &Admob::BodyImage);
+    t.Method("ShowRewardAd", &Admob::ShowRewardAd);
+    t.Method("DestroyBannerAd", &Admob::DestroyBannerAd);
 }
 
 Admob::Admob() : reward_next_stage_adid(AdInfo::admob_next_stage_reward_id_android) {}
 
-void Admob::Awake() { adNativePanel->SetActive(false); }
+void Admob::Awake() { adNativePanel->setActive(false); }
 
 void Admob::Start() {
     std::int32_t s = MenuSetter::getCurrStage();
@@ -50,7 +50,7 @@ void Admob::Update() {
     NativeAdViews views{adIcon, adChoices, BodyImage, adHeadline, adCallToAction, adAdvertiser};
     FillNativeAdTexts(*adNative, views);
     FillNativeAdImage(*adNative, views);
-    adNativePanel->SetActive(true);
+    adNativePanel->setActive(true);
 }
 
 void Admob::ShowRewardAd() { StartCoroutine(ShowWhenLoaded()); }

@@ -6,13 +6,13 @@
 namespace gorge {
 
 GORGE_COMPONENT(AdmobImgBody) {
-    t.field("adNativePanel", &AdmobImgBody::adNativePanel);
-    t.field("adIcon", &AdmobImgBody::adIcon);
-    t.field("BodyImage", &AdmobImgBody::BodyImage);
-    t.field("adChoices", &AdmobImgBody::adChoices);
-    t.field("adHeadline", &AdmobImgBody::adHeadline);
-    t.field("adCallToAction", &AdmobImgBody::adCallToAction);
-    t.field("adAdvertiser", &AdmobImgBody::adAdvertiser);
+    t.Field("adNativePanel", &AdmobImgBody::adNativePanel);
+    t.Field("adIcon", &AdmobImgBody::adIcon);
+    t.Field("BodyImage", &AdmobImgBody::BodyImage);
+    t.Field("adChoices", &AdmobImgBody::adChoices);
+    t.Field("adHeadline", &AdmobImgBody::adHeadline);
+    t.Field("adCallToAction", &AdmobImgBody::adCallToAction);
+    t.Field("adAdvertiser", &AdmobImgBody::adAdvertiser);
 }
 
 void AdmobImgBody::Requestnative() {

@@ -13,23 +13,23 @@
 namespace gorge {
 
 GORGE_COMPONENT(AdmobMenu) {
-    t.field("adNativePanel", &AdmobMenu::adNativePanel);
-    t.field("adIcon", &AdmobMenu::adIcon);
-    t.field("adChoices", &AdmobMenu::adChoices);
-    t.field("BodyImage", &AdmobMenu::BodyImage);
-    t.field("adHeadline", &AdmobMenu::adHeadline);
-    t.field("adCallToAction", &AdmobMenu::adCallToAction);
-    t.field("adAdvertiser", &AdmobMenu::adAdvertiser);
-    t.field("directAdImg", &AdmobMenu::directAdImg);
-    t.method("initDirectAd", &AdmobMenu::initDirectAd);
-    t.method("RequestBannerAd", &AdmobMenu::RequestBannerAd);
-    t.method("DestroyBannerAd", &AdmobMenu::DestroyBannerAd);
+    t.Field("adNativePanel", &AdmobMenu::adNativePanel);
+    t.Field("adIcon", &AdmobMenu::adIcon);
+    t.Field("adChoices", &AdmobMenu::adChoices);
+    t.Field("BodyImage", &AdmobMenu::BodyImage);
+    t.Field("adHeadline", &AdmobMenu::adHeadline);
+    t.Field("adCallToAction", &AdmobMenu::adCallToAction);
+    t.Field("adAdvertiser", &AdmobMenu::adAdvertiser);
+    t.Field("directAdImg", &AdmobMenu::directAdImg);
+    t.Method("initDirectAd", &AdmobMenu::initDirectAd);
+    t.Method("RequestBannerAd", &AdmobMenu::RequestBannerAd);
+    t.Method("DestroyBannerAd", &AdmobMenu::DestroyBannerAd);
 }
 
 // ----- the house-ad record -----
 
 namespace {
-std::string deployment(const char* key) { return System::deploymentSetting(key).value_or(""); }
+std::string deployment(const char* key) { return System::DeploymentSetting(key).value_or(""); }
 }  // namespace
 
 std::string AdmobMenu::DirectAdInfo::DefaultKoreanPicture() { return deployment("house_ad_picture_host") + "/img/mobilead_kr.png"; }
@@ -47,7 +47,7 @@ AdmobMenu::DirectAdInfo AdmobMenu::DirectAdInfo::FromJson(const std::string& tex
     DirectAdInfo info;
     auto read = [&](const char* name, std::string& field) {
         if (!record->has(name)) return;
-        auto value = record->getString(name);
+        auto value = record->GetString(name);
         if (!value) throw std::invalid_argument(std::string("the house-ad member \"") + name + "\" is not a string");
         field = *value;
     };
@@ -74,7 +74,7 @@ void AdmobMenu::ajax(const std::string& requrl, const std::string& jsondata, std
     request.keepAcrossScenes = true;
     Http::Completion completion;
     completion.onText = [done = std::move(done)](const Http::TextResult& r) { done(r.text); };
-    Http::start(std::move(request), std::move(completion));
+    Http::Start(std::move(request), std::move(completion));
 }
 
 std::shared_ptr<const AdmobMenu::Fetch> AdmobMenu::GetDirectAdInfo() {
@@ -94,7 +94,7 @@ std::shared_ptr<const AdmobMenu::Fetch> AdmobMenu::GetDirectAdInfo() {
             directAdInfo = DirectAdInfo::FromJson(text);
         } catch (const std::exception& e) {
             // Nothing is kept; the next menu visit asks again.
-            Log::warn("AdmobMenu", std::string(e.what()) + "; asking again at the next menu visit");
+            Log::Warn("AdmobMenu", std::string(e.what()) + "; asking again at the next menu visit");
         }
         fetch->done = true;
         running.reset();
@@ -104,7 +104,7 @@ std::shared_ptr<const AdmobMenu::Fetch> AdmobMenu::GetDirectAdInfo() {
 
 // ----- the component -----
 
-void AdmobMenu::Awake() { adNativePanel->SetActive(false); }
+void AdmobMenu::Awake() { adNativePanel->setActive(false); }
 
 void AdmobMenu::Start() {
     initDirectAd();
@@ -123,7 +123,7 @@ void AdmobMenu::Start() {
 }
 
 void AdmobMenu::RequestBannerAd() {
-    Log::debug("애드몹 배너 요청");
+    Log::Debug("애드몹 배너 요청");
     adBanner = AdMob::client().CreateBannerView(idBanner, AdMob::AdSize{top_banner_w, top_banner_h}, AdMob::AdPosition::Top);
     adBanner->LoadAd(AdMob::AdRequestBuilder().Build());
 }
@@ -151,9 +151,9 @@ Routine AdmobMenu::HouseAdRoutine() {
 }
 
 Routine AdmobMenu::SetDirectAdImg(std::string MediaUrl) {
-    Http::PictureResult r = co_await Http::getPicture(MediaUrl);
+    Http::PictureResult r = co_await Http::GetPicture(MediaUrl);
     if (!r.ok()) {
-        Log::info("AdmobMenu", "house-ad picture " + MediaUrl + ": " + r.error);
+        Log::Info("AdmobMenu", "house-ad picture " + MediaUrl + ": " + r.error);
         co_return;
     }
     directAdPicture_ = Texture2D::Create(r.picture->width, r.picture->height, r.picture->rgba);
@@ -178,7 +178,7 @@ void AdmobMenu::Update() {
     NativeAdViews views{adIcon, adChoices, BodyImage, adHeadline, adCallToAction, adAdvertiser};
     FillNativeAdTexts(*adNative, views);
     FillNativeAdImage(*adNative, views);
-    adNativePanel->SetActive(true);
+    adNativePanel->setActive(true);
 }
 
 }  // namespace gorge

@@ -8,11 +8,11 @@
 namespace gorge {
 
 GORGE_COMPONENT(UnityAdMgr) {
-    t.method("showRewardAds", &UnityAdMgr::showRewardAds);
-    t.method("showBanner", &UnityAdMgr::showBanner);
+    t.Method("showRewardAds", &UnityAdMgr::showRewardAds);
+    t.Method("showBanner", &UnityAdMgr::showBanner);
 }
 
-UnityAdMgr::UnityAdMgr() : unityads_game_id(System::deploymentSetting("video_ad_game_id").value_or("")) {}
+UnityAdMgr::UnityAdMgr() : unityads_game_id(System::DeploymentSetting("video_ad_game_id").value_or("")) {}
 
 void UnityAdMgr::Start() {
     VideoAds::Network& network = VideoAds::network();
@@ -25,7 +25,7 @@ void UnityAdMgr::Start() {
         network.Initialize(unityads_game_id, false);
     }
     if (RemoteSetter::banneradtype == "unityad") {
-        Log::debug("유니티 배너 요청");
+        Log::Debug("유니티 배너 요청");
         showBanner();
     }
 }

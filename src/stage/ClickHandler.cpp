@@ -5,9 +5,9 @@
 namespace gorge {
 
 GORGE_COMPONENT(ClickHandler) {
-    t.field("scene_name", &ClickHandler::scene_name);
-    t.field("isLock", &ClickHandler::isLock);
-    t.field("stageno", &ClickHandler::stageno);
+    t.Field("scene_name", &ClickHandler::scene_name);
+    t.Field("isLock", &ClickHandler::isLock);
+    t.Field("stageno", &ClickHandler::stageno);
 }
 
 void ClickHandler::OnPointerClick(PointerEventData&) {

@@ -15,11 +15,11 @@
 namespace gorge {
 
 GORGE_COMPONENT(MenuSetter) {
-    t.field("AdMobPanel", &MenuSetter::AdMobPanel);
-    t.field("DirectAdPanel", &MenuSetter::DirectAdPanel);
-    t.method("showExitAdPopup", &MenuSetter::showExitAdPopup);
-    t.method("hideExitAdPopup", &MenuSetter::hideExitAdPopup);
-    t.method("ExitGame", &MenuSetter::ExitGame);
+    t.Field("AdMobPanel", &MenuSetter::AdMobPanel);
+    t.Field("DirectAdPanel", &MenuSetter::DirectAdPanel);
+    t.Method("showExitAdPopup", &MenuSetter::showExitAdPopup);
+    t.Method("hideExitAdPopup", &MenuSetter::hideExitAdPopup);
+    t.Method("ExitGame", &MenuSetter::ExitGame);
 }
 
 const std::int32_t MenuSetter::total_stagecnt = 13;
@@ -58,7 +58,7 @@ std::int32_t MenuSetter::readStageProperty(const std::string& key) {
     auto stage = NumberText::parseInt(property->value2);
     if (!stage) {
         // Progress that cannot be read must not lock the menu: read it as a fresh start.
-        Log::warn("MenuSetter", "\"" + key + "\" holds '" + property->value2 + "', not a stage number; read as 0");
+        Log::Warn("MenuSetter", "\"" + key + "\" holds '" + property->value2 + "', not a stage number; read as 0");
         return 0;
     }
     return *stage;
@@ -70,12 +70,12 @@ namespace gorge {
 
 AssetPath MenuSetter::LoadPicture(const std::string& name) {
     std::string path = "textures/" + name + ".png";
-    return Resources::find(path) ? AssetPath{path} : AssetPath{};
+    return Resources::Find(path) ? AssetPath{path} : AssetPath{};
 }
 
 void MenuSetter::Start() {
     exitpanelWrapper = Ref<GameObject>(&GameObject::Find("Menu")->transform().Find("MainMenu")->Find("ExitPopupPanelWrapper")->gameObject());
-    exitpanelWrapper->SetActive(false);
+    exitpanelWrapper->setActive(false);
     const std::int32_t L = getCurrLastStage();
     for (std::int32_t n = 1; n <= total_stagecnt; ++n) stages.push_back(LoadPicture("stageimg/stage" + std::to_string(n)));
     // The same pictures: only the overlay tells a locked tile from an open one.
@@ -85,14 +85,14 @@ void MenuSetter::Start() {
     for (size_t i = 0; i < stages.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         Ref<GameObject> tile = GameObject::Find("ImageStage" + n);
-        ClickHandler& handler = tile->addComponent<ClickHandler>();
+        ClickHandler& handler = tile->AddComponent<ClickHandler>();
         handlers.emplace_back(&handler);
         if (i == 0 || static_cast<std::int32_t>(i) < L) {
-            tile->getComponent<Image>()->sprite = stages[i];
+            tile->GetComponent<Image>()->sprite = stages[i];
             handler.isLock = false;
-            GameObject::Find("LockImage" + n)->getComponent<Image>()->setEnabled(false);
+            GameObject::Find("LockImage" + n)->GetComponent<Image>()->setEnabled(false);
         } else {
-            tile->getComponent<Image>()->sprite = stages_locked[i];
+            tile->GetComponent<Image>()->sprite = stages_locked[i];
             handler.isLock = true;
         }
     }
@@ -100,7 +100,7 @@ void MenuSetter::Start() {
         handlers[i]->scene_name = scene_names.at(i);
         handlers[i]->stageno = static_cast<std::int32_t>(i + 1);
     }
-    Log::debug("RemoteSetter.adtype:" + std::to_string(RemoteSetter::adtype));
+    Log::Debug("RemoteSetter.adtype:" + std::to_string(RemoteSetter::adtype));
     RemoteSetter::StartTnk();
 }
 
@@ -122,12 +122,12 @@ void MenuSetter::showExitAdPopup() {
 
 void MenuSetter::showExitPopup() {
     const bool houseAd = AdmobMenu::directAdInfo && AdmobMenu::directAdInfo->aduse == "yes";
-    AdMobPanel->SetActive(!houseAd);
-    DirectAdPanel->SetActive(houseAd);
-    exitpanelWrapper->SetActive(true);
+    AdMobPanel->setActive(!houseAd);
+    DirectAdPanel->setActive(houseAd);
+    exitpanelWrapper->setActive(true);
 }
 
-void MenuSetter::hideExitAdPopup() { exitpanelWrapper->SetActive(false); }
+void MenuSetter::hideExitAdPopup() { exitpanelWrapper->setActive(false); }
 
 void MenuSetter::ExitGame() { System::Quit(); }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdClickAction.h"
-#include "ads/menuWorld.h"
+#include "ads/MenuWorld.h"
 
 namespace gorge::test {
 namespace {
@@ -57,7 +57,7 @@ TEST_P(HouseAdAnswers, KeepNothingThatIsNotARecordAndTryAgainAtTheNextVisit) {
     std::string body = a.body == "RECORD" ? record() : a.body;
     answerHouseAd(a.status, body, a.mode);
     if (std::string(a.mode) == "refused") {
-        nlohmann::json d = nlohmann::json::parse(*System::readFile(settingsFolder.file("deployment.json")));
+        nlohmann::json d = nlohmann::json::parse(*System::ReadFile(settingsFolder.file("deployment.json")));
         d["house_ad_api_base"] = "http://127.0.0.1:" + std::to_string(closedPort());
         std::ofstream(settingsFolder.file("deployment.json")) << d.dump();
     }
@@ -234,7 +234,7 @@ TEST_F(MenuAds, TappingTheHousePictureOpensOnlyAllowedLinks) {
     GameObject& picture = exitPanel("DirectAdPanel/DirectAdImg");
     auto click = [&] {
         PointerEventData e;
-        picture.getComponent<AdClickAction>()->OnPointerClick(e);
+        picture.GetComponent<AdClickAction>()->OnPointerClick(e);
     };
     for (Case c : {Case{"market://details?id=x", "https://site", {"market://details?id=x"}},
                    Case{"", "https://site/page", {"https://site/page"}}, Case{"javascript:alert(1)", "", {}},

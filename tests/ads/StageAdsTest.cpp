@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/menuWorld.h"
+#include "ads/MenuWorld.h"
 #include "platform/time.h"
 #include "stage/PopupButtons.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // The result-popup test stage with the two ad managers and a native ad panel.
 std::string stageWithAds() {
-    nlohmann::json scene = nlohmann::json::parse(*Resources::readText("scenes/tests/result_popup.json"));
+    nlohmann::json scene = nlohmann::json::parse(*Resources::ReadText("scenes/tests/result_popup.json"));
     auto view = [](const char* name, const char* type) {
         return nlohmann::json{{"name", name}, {"components", {{{"type", "RectTransform"}}, {{"type", type}}}}};
     };
@@ -43,7 +43,7 @@ protected:
         loadSceneText(stageWithAds(), "tests/result_popup");
         runFrames(1);
     }
-    Admob& ads() { return *GameObject::Find("StageAds")->getComponent<Admob>(); }
+    Admob& ads() { return *GameObject::Find("StageAds")->GetComponent<Admob>(); }
     void nextStageButton() { GameObject::FindObjectOfType<PopupButtons>()->goto_NextStage(); }
     // Whether a load of the stage's scene was asked for (the stages may not be built yet).
     bool loadAsked(const std::string& scene) {

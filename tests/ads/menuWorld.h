@@ -13,7 +13,7 @@
 #include "ads/AdmobMenu.h"
 #include "ads/TnkExitInterstitial.h"
 #include "ads/UnityAdMgr.h"
-#include "ads/adsFixture.h"
+#include "ads/AdsFixture.h"
 #include "engine/input/InputSystem.h"
 #include "platform/ui.h"
 #include "services/ads/ScriptedAdmob.h"
@@ -58,8 +58,8 @@ protected:
             res.set_content(pictureBytes, "image/png");
         });
         houseAds.start();
-        pictureBytes = Resources::readText("textures/houseads/mobilead_en.png").value_or("");
-        nlohmann::json d = nlohmann::json::parse(Resources::readText("config/deployment.json").value_or("{}"));
+        pictureBytes = Resources::ReadText("textures/houseads/mobilead_en.png").value_or("");
+        nlohmann::json d = nlohmann::json::parse(Resources::ReadText("config/deployment.json").value_or("{}"));
         d["remote_config_url"] = server.url("/config");
         d["house_ad_api_base"] = houseAds.url("");
         d["house_ad_picture_host"] = houseAds.url("");
@@ -102,14 +102,14 @@ protected:
     GameObject& menuPart(const std::string& pathBelowMenu) {
         return GameObject::Find("Menu")->transform().Find(pathBelowMenu)->gameObject();
     }
-    MenuSetter& menu() { return *GameObject::Find("MenuSetter")->getComponent<MenuSetter>(); }
-    AdmobMenu& menuAds() { return *GameObject::Find("AdmobMenu")->getComponent<AdmobMenu>(); }
+    MenuSetter& menu() { return *GameObject::Find("MenuSetter")->GetComponent<MenuSetter>(); }
+    AdmobMenu& menuAds() { return *GameObject::Find("AdmobMenu")->GetComponent<AdmobMenu>(); }
     GameObject& exitPopup() { return menuPart("MainMenu/ExitPopupPanelWrapper"); }
     GameObject& exitPanel(const std::string& name) { return menuPart("MainMenu/ExitPopupPanelWrapper/ExitPanel/" + name); }
 
     // A press and release at the middle of an object's rectangle.
     void tap(GameObject& target) {
-        Rect r = target.getComponent<RectTransform>()->screenRect();
+        Rect r = target.GetComponent<RectTransform>()->screenRect();
         InputSystem::instance()->pointer(0, r.x + r.width / 2, r.y + r.height / 2, PointerPhase::Down);
         runFrames(1);
         InputSystem::instance()->pointer(0, r.x + r.width / 2, r.y + r.height / 2, PointerPhase::Up);

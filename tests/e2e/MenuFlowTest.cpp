@@ -9,7 +9,7 @@
 
 #include "e2e/GameWindow.h"
 #include "platform/resources.h"
-#include "services/httpTestServer.h"
+#include "support/HttpTestServer.h"
 
 namespace gorge::test {
 namespace {
@@ -26,7 +26,7 @@ public:
         server.start();
         folder = (fs::temp_directory_path() / ("gorge-flow-" + std::to_string(::getpid()))).string();
         fs::create_directories(folder + "/config");
-        nlohmann::json d = nlohmann::json::parse(*Resources::readText("config/deployment.json"));
+        nlohmann::json d = nlohmann::json::parse(*Resources::ReadText("config/deployment.json"));
         d["remote_config_url"] = server.url("/config");
         d["house_ad_api_base"] = server.url("");
         std::ofstream(folder + "/config/deployment.json") << d.dump();
@@ -69,11 +69,11 @@ TEST(MenuFlow, EscapeOpensTheExitPopupAndQuitClosesTheGame) {
 
 TEST(MenuFlow, AWonStageLeadsThroughTheRewardedAdToStageTwo) {
     // Winning needs the goal's own component in the stage kit's goal.
-    if (Resources::readText("prefabs/goal.json").value_or("").find("SuccessFireCracker") == std::string::npos)
+    if (Resources::ReadText("prefabs/goal.json").value_or("").find("SuccessFireCracker") == std::string::npos)
         GTEST_SKIP() << "the goal prefab has no SuccessFireCracker yet";
     LocalServices services(R"({"adtype":1,"next_ad_type":"admob","banneradtype":"none"})");
     // The goal of stage 1, from its scene: the bike is put into it rather than ridden there.
-    nlohmann::json stage = nlohmann::json::parse(*Resources::readText("scenes/level3_wind_road_candidate.json"));
+    nlohmann::json stage = nlohmann::json::parse(*Resources::ReadText("scenes/level3_wind_road_candidate.json"));
     nlohmann::json goal;
     for (auto& o : stage["objects"])
         if (o["name"] == "goal") goal = o["position"];

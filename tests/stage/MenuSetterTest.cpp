@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/menuWorld.h"
+#include "ads/MenuWorld.h"
 
 namespace gorge::test {
 namespace {
@@ -10,12 +10,12 @@ namespace {
 class Menu : public MenuWorld {
 protected:
     GameObject& tile(int n) { return *GameObject::Find("ImageStage" + std::to_string(n)); }
-    bool overlayShown(int n) { return GameObject::Find("LockImage" + std::to_string(n))->getComponent<Image>()->enabled(); }
+    bool overlayShown(int n) { return GameObject::Find("LockImage" + std::to_string(n))->GetComponent<Image>()->enabled(); }
     // "U" for an open tile, "L" for a locked one, tiles 1..13 in order.
     std::string tileStates() {
         std::string s;
         for (int n = 1; n <= 13; ++n) {
-            auto handler = tile(n).getComponent<ClickHandler>();
+            auto handler = tile(n).GetComponent<ClickHandler>();
             EXPECT_EQ(handler->isLock, overlayShown(n)) << "tile " << n << ": the overlay shows exactly on locked tiles";
             s += handler->isLock ? 'L' : 'U';
         }
@@ -36,10 +36,10 @@ TEST_P(MenuTiles, UnlockStageOneAndEveryStageUpToTheHighestUnlocked) {
     openMenu();
     EXPECT_EQ(tileStates(), GetParam().states);
     for (int n = 1; n <= 13; ++n) {
-        auto handler = tile(n).getComponent<ClickHandler>();
+        auto handler = tile(n).GetComponent<ClickHandler>();
         EXPECT_EQ(handler->scene_name, MenuSetter::scene_names[n - 1]);
         EXPECT_EQ(handler->stageno, n);
-        EXPECT_EQ(tile(n).getComponent<Image>()->sprite.path, "textures/stageimg/stage" + std::to_string(n) + ".png");
+        EXPECT_EQ(tile(n).GetComponent<Image>()->sprite.path, "textures/stageimg/stage" + std::to_string(n) + ".png");
     }
     EXPECT_FALSE(exitPopup().activeSelf());
 }

@@ -21,7 +21,7 @@ public:
             auto b = self.lock();
             if (b && !b->destroyed_ && !b->slot_) b->slot_ = ads::showStandInBanner("AdMob banner", b->size_.width, b->size_.height);
         });
-        Log::info(kTag, "banner " + unit_ + " requested");
+        Log::Info(kTag, "banner " + unit_ + " requested");
     }
     void Destroy() override {
         destroyed_ = true;
@@ -105,7 +105,7 @@ public:
             return;
         }
         loaded_ = false;  // an ad is shown once
-        Log::info(kTag, "rewarded " + unit_ + " shown");
+        Log::Info(kTag, "rewarded " + unit_ + " shown");
         ads::postStandInEvent(0, self, [self] {
             if (auto a = self.lock(); a->onAdOpening) a->onAdOpening();
         });
@@ -123,7 +123,7 @@ public:
 
 private:
     void raise(const std::function<void(const std::string&)>& event, const std::string& why) {
-        Log::info(kTag, why);
+        Log::Info(kTag, why);
         if (event) event(why);
     }
     std::string unit_;
@@ -139,7 +139,7 @@ std::shared_ptr<Client>& current() {
 
 void AdmobDesktop::Initialize(const std::string& appId) {
     initialized_ = true;
-    Log::info(kTag, "initialised for " + appId);
+    Log::Info(kTag, "initialised for " + appId);
 }
 
 std::shared_ptr<BannerView> AdmobDesktop::CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition) {

@@ -27,7 +27,7 @@ StandInFile StandInFile::Parse(const std::optional<std::string>& text) {
     auto doc = std::make_shared<Document>();
     if (text) {
         nlohmann::json d = nlohmann::json::parse(*text, nullptr, false);
-        if (d.is_discarded() || !d.is_object()) Log::warn("AdStandIns", std::string(kFile) + " is damaged; every stand-in uses its defaults");
+        if (d.is_discarded() || !d.is_object()) Log::Warn("AdStandIns", std::string(kFile) + " is damaged; every stand-in uses its defaults");
         else doc->json = std::move(d);
     }
     StandInFile f;
@@ -36,7 +36,7 @@ StandInFile StandInFile::Parse(const std::optional<std::string>& text) {
 }
 
 const StandInFile& StandInFile::Shipped() {
-    static const StandInFile file = Parse(Resources::readText(kFile));
+    static const StandInFile file = Parse(Resources::ReadText(kFile));
     return file;
 }
 

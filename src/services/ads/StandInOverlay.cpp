@@ -67,7 +67,7 @@ GameObject& root() {
     static Ref<GameObject> r;
     if (!r) {
         GameObject& go = GameObject::Create("AdStandIns");
-        Canvas& canvas = go.addComponent<Canvas>();
+        Canvas& canvas = go.AddComponent<Canvas>();
         canvas.sortingOrder = 1000;
         Object::DontDestroyOnLoad(go);
         r = Ref<GameObject>(&go);
@@ -85,7 +85,7 @@ Ref<GameObject> kept(GameObject& slot) {
 GameObject& node(const std::string& name, GameObject& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
     GameObject& go = GameObject::Create(name);
     go.transform().setParent(&parent.transform(), false);
-    RectTransform& rt = go.addComponent<RectTransform>();
+    RectTransform& rt = go.AddComponent<RectTransform>();
     rt.anchorMin = anchorMin;
     rt.anchorMax = anchorMax;
     rt.anchoredPosition = position;
@@ -94,7 +94,7 @@ GameObject& node(const std::string& name, GameObject& parent, Vector2 anchorMin,
 }
 
 Image& panel(GameObject& go, Color color, bool blocksTaps) {
-    Image& img = go.addComponent<Image>();
+    Image& img = go.AddComponent<Image>();
     img.color = color;
     img.raycastTarget = blocksTaps;
     return img;
@@ -102,7 +102,7 @@ Image& panel(GameObject& go, Color color, bool blocksTaps) {
 
 Text& label(GameObject& parent, const std::string& text, int fontSize, const char* alignment, Color color = Color::white()) {
     GameObject& go = node("Label", parent, {0, 0}, {1, 1}, {0, 0}, {-24, -8});
-    Text& t = go.addComponent<Text>();
+    Text& t = go.AddComponent<Text>();
     t.text = text;
     t.fontSize = fontSize;
     t.alignment = alignment;
@@ -121,7 +121,7 @@ GameObject& button(GameObject& parent, const std::string& text, Vector2 anchor, 
                    std::function<void()> action) {
     GameObject& b = node("Button " + text, parent, anchor, anchor, position, size);
     panel(b, color, true);
-    b.addComponent<StandInButton>().action = std::move(action);
+    b.AddComponent<StandInButton>().action = std::move(action);
     label(b, text, 26, "MiddleCenter");
     return b;
 }
@@ -146,18 +146,18 @@ Ref<GameObject> showStandInBanner(const std::string& text, int widthDp, int heig
 Ref<GameObject> showStandInVideo(const std::string& text, double seconds, StandInPlayer player, StandInVideoEvents events) {
     GameObject& screen = fullScreen("Rewarded " + text);
     GameObject& frame = node("Video", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {880, 440});
-    RawImage& picture = frame.addComponent<RawImage>();
+    RawImage& picture = frame.AddComponent<RawImage>();
     picture.raycastTarget = false;
     auto texture = standInPicture(1, 440, 220);
     picture.texture = texture->asset();
-    frame.addComponent<StandInTexture>().texture = texture;
+    frame.AddComponent<StandInTexture>().texture = texture;
     label(frame, text + "\nrewarded video stand-in", 40, "MiddleCenter");
     badge(screen, {0, 1}, {50, -36});
 
     GameObject& countdownObj = node("Countdown", screen, {0.5f, 0}, {0.5f, 0}, {0, 50}, {600, 50});
     Text& countdown = label(countdownObj, "", 30, "MiddleCenter", kAdYellow);
 
-    StandInVideo& video = screen.addComponent<StandInVideo>();
+    StandInVideo& video = screen.AddComponent<StandInVideo>();
     button(screen, "X", {1, 1}, {-44, -40}, {64, 56}, Color(0.3f, 0.3f, 0.34f, 1), [v = Ref<StandInVideo>(&video)] {
         if (v) v->close();
     });
@@ -176,11 +176,11 @@ Ref<GameObject> showStandInInterstitial(const std::string& text, std::vector<Sta
     label(card, text + "\ninterstitial stand-in", 38, "UpperCenter");
     badge(card, {0, 1}, {40, -28});
     GameObject& art = node("Picture", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {520, 130});
-    RawImage& picture = art.addComponent<RawImage>();
+    RawImage& picture = art.AddComponent<RawImage>();
     picture.raycastTarget = false;
     auto texture = standInPicture(3, 520, 130);
     picture.texture = texture->asset();
-    art.addComponent<StandInTexture>().texture = texture;
+    art.AddComponent<StandInTexture>().texture = texture;
     Ref<GameObject> self(&screen);
     float x = -(static_cast<float>(choices.size()) - 1) * 170;
     for (auto& [caption, action] : choices) {

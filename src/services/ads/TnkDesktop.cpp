@@ -54,7 +54,7 @@ void TnkDesktop::prepareInterstitialAd(const std::string& placementId, const std
     handlers_[placementId] = handlerName;
     // Loaded from the moment its load event goes out, as the network's.
     loadedAt_[placementId] = settings_.loadFails ? kNever : Time::unscaledTime() + settings_.loadSeconds;
-    Log::info(kTag, "preparing interstitial '" + placementId + "' for '" + handlerName + "'");
+    Log::Info(kTag, "preparing interstitial '" + placementId + "' for '" + handlerName + "'");
     if (settings_.loadFails) post(settings_.loadSeconds, handlerName, "onFailureBinding", "stand-in: no ad to show");
     else post(settings_.loadSeconds, handlerName, "onLoadBinding", placementId);
 }
@@ -69,7 +69,7 @@ void TnkDesktop::showInterstitialAd(const std::string& placementId) {
     // Like the network's, a shown interstitial is used up; it needs preparing again.
     loadedAt_[placementId] = kNever;
     shown_ = placementId;
-    Log::info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
+    Log::Info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
     if (drawn_) {
         interstitialSlot_ = ads::showStandInInterstitial(
             "Tnk exit ad", {{"Exit the game", [this] { closeInterstitial(kCloseSimple); }},
@@ -87,14 +87,14 @@ void TnkDesktop::closeInterstitial(int closeType) {
     shown_.clear();
     ads::removeStandInSlot(interstitialSlot_);
     interstitialSlot_ = {};
-    Log::info(kTag, "[Tnk interstitial placeholder: " + placement + "] closed, type " + std::to_string(closeType));
+    Log::Info(kTag, "[Tnk interstitial placeholder: " + placement + "] closed, type " + std::to_string(closeType));
     post(0, handlers_[placement], "onCloseBinding", std::to_string(closeType));
 }
 
 void TnkDesktop::showBannerAd(const std::string& placementId, BannerPosition position) {
     banners_[placementId] = position;
     if (drawn_ && !bannerSlots_[placementId]) bannerSlots_[placementId] = ads::showStandInBanner("Tnk banner", 320, 50);
-    Log::info(kTag, "[Tnk banner placeholder: " + placementId + "] shown at position " + std::to_string(static_cast<int>(position)));
+    Log::Info(kTag, "[Tnk banner placeholder: " + placementId + "] shown at position " + std::to_string(static_cast<int>(position)));
 }
 
 void TnkDesktop::showBannerAd(const std::string& placementId, BannerPosition position, const std::string& handlerName) {
@@ -123,7 +123,7 @@ void TnkDesktop::deliverDue(double now) {
         if (e.handler.empty()) continue;  // prepared without a handler: nobody listens
         Ref<GameObject> target = GameObject::Find(e.handler);
         if (!target) {
-            Log::warn(kTag, "no handler object '" + e.handler + "' for " + e.method);
+            Log::Warn(kTag, "no handler object '" + e.handler + "' for " + e.method);
             continue;
         }
         target->SendMessage(e.method, e.argument);

@@ -20,7 +20,7 @@ VideoAdsDesktop::~VideoAdsDesktop() { ads::removeStandInSlot(banner_); }
 
 void VideoAdsDesktop::Initialize(const std::string& gameId, bool testMode) {
     ++initializeCount_;
-    Log::info(kTag, "initialised for game " + gameId + (testMode ? " in test mode" : ""));
+    Log::Info(kTag, "initialised for game " + gameId + (testMode ? " in test mode" : ""));
     if (!settings_.loadFails) makeReady(kRewarded, settings_.loadSeconds);
     makeReady("topbanner", settings_.bannerReadySeconds);
 }
@@ -38,7 +38,7 @@ void VideoAdsDesktop::Show(const std::string& placementId, ShowOptions options) 
         if (callback) callback(r);
     };
     if (!IsReady(placementId) || settings_.showFails) {
-        Log::info(kTag, "video '" + placementId + "' failed to show");
+        Log::Info(kTag, "video '" + placementId + "' failed to show");
         ads::postStandInEvent(0, self, [report] { report(ShowResult::Failed); });
         return;
     }
