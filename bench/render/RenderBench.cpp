@@ -8,6 +8,7 @@
 
 #include <iostream>
 
+#include "support/HiddenWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -17,20 +18,7 @@
 namespace gorge {
 namespace {
 
-struct Window {
-    Engine engine;
-    render::Renderer* renderer = nullptr;
-    Window() {
-        Log::setQuiet(true);
-        RuntimeOptions o;
-        o.headless = false;
-        o.hiddenWindow = true;
-        installModules(engine, o);
-        renderer = render::Renderer::instance();
-        if (renderer) renderer->setRestsWhenStill(false);
-    }
-    ~Window() { Log::setQuiet(false); }
-};
+using Window = bench::HiddenWindow;
 
 void report(benchmark::State& state, Window& w) {
     state.SetLabel(w.renderer->rendererName());

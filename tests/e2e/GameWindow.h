@@ -49,6 +49,8 @@ public:
     int waitForExit(double seconds = 20);
     // What the game wrote to stdout and stderr so far, for failure messages.
     std::string log() const;
+    // The game's own data folder (property files), inside the test's folder.
+    std::string dataDir() const { return folder_ + "/gorgeleap"; }
 
 private:
     void xdotool(const std::string& arguments) const;

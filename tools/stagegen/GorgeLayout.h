@@ -218,4 +218,34 @@ inline void scenery(Json& objects) {
     }
 }
 
+// What every gorge stage opens with: the control record, the sun, the bike, the cameras, the
+// touch controls (with the stage's title when one is given), the sounds, the ads and the scenery.
+inline void stageParts(Layout& l, const std::string& title = "") {
+    Json& o = l.objects;
+    o.push_back({{"name", "gameScenario"}, {"components", Json::array({{{"type", "controlHub"}}})}});
+    o.push_back(sun());
+    o.push_back(bike());
+    o.push_back(prefab("cameraRig", "CameraRig", {0, 3, -4}));
+    Json controls = prefab("mobileControls", "mobileControls", {0, 0, 0});
+    if (!title.empty()) controls["overrides"] = {{"StageTitle/Text.text", title}};
+    o.push_back(controls);
+    o.push_back(prefab("soundManager", "SoundManager", {0, 0, 0}));
+    o.push_back(prefab("stageAds", "StageAds", {0, 0, 0}));
+    scenery(o);
+}
+
+// The finish straight: the goal gate `goalAt` metres along a straight of `length`, and a rock
+// fall past it that closes the gorge, so a bike that rides on stops there. Returns the scene.
+inline Json finish(Layout& l, float goalAt, float length) {
+    Vec3 goal = l.cursor().at(goalAt, 0);
+    l.road(length, 0);
+    l.objects.push_back(prefab("goal", "goal", goal, {0, l.cursor().heading, 0}));
+    l.objects.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 3), {0, l.cursor().heading + 4, 0},
+                              {kRoadWidth + 2 * kShoulder + 4, 12, 4}, kRocks[1], true, 0.05f));
+    Json scene;
+    scene["settings"] = settings();
+    scene["objects"] = l.objects;
+    return scene;
+}
+
 }  // namespace stagegen

@@ -6,17 +6,7 @@ namespace stagegen {
 
 Json slightJumpScene() {
     Layout l;
-    Json& o = l.objects;
-    o.push_back({{"name", "gameScenario"}, {"components", Json::array({{{"type", "controlHub"}}})}});
-    o.push_back(sun());
-    o.push_back(bike());
-    o.push_back(prefab("cameraRig", "CameraRig", {0, 3, -4}));
-    Json controls = prefab("mobileControls", "mobileControls", {0, 0, 0});
-    controls["overrides"] = {{"StageTitle/Text.text", "STAGE 2  SLIGHT JUMP"}};
-    o.push_back(controls);
-    o.push_back(prefab("soundManager", "SoundManager", {0, 0, 0}));
-    o.push_back(prefab("stageAds", "StageAds", {0, 0, 0}));
-    scenery(o);
+    stageParts(l, "STAGE 2  SLIGHT JUMP");
 
     l.cursor().position = {0, 0, -6};
     l.pennants(9, 4.2f);
@@ -38,16 +28,7 @@ Json slightJumpScene() {
     l.flagPole(4, -5.6f, 2);
     l.road(18, 0);
     l.pennants(4, 4.8f);
-    Vec3 goal = l.cursor().at(12, 0);
-    l.road(24, 0);
-    o.push_back(prefab("goal", "goal", goal, {0, l.cursor().heading, 0}));
-    o.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 3), {0, l.cursor().heading + 4, 0},
-                      {kRoadWidth + 2 * kShoulder + 4, 12, 4}, kRocks[1], true, 0.05f));
-
-    Json scene;
-    scene["settings"] = settings();
-    scene["objects"] = o;
-    return scene;
+    return finish(l, 12, 24);
 }
 
 }  // namespace stagegen

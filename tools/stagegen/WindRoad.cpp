@@ -6,15 +6,7 @@ namespace stagegen {
 
 Json windRoadScene() {
     Layout l;
-    Json& o = l.objects;
-    o.push_back({{"name", "gameScenario"}, {"components", Json::array({{{"type", "controlHub"}}})}});
-    o.push_back(sun());
-    o.push_back(bike());
-    o.push_back(prefab("cameraRig", "CameraRig", {0, 3, -4}));
-    o.push_back(prefab("mobileControls", "mobileControls", {0, 0, 0}));
-    o.push_back(prefab("soundManager", "SoundManager", {0, 0, 0}));
-    o.push_back(prefab("stageAds", "StageAds", {0, 0, 0}));
-    scenery(o);
+    stageParts(l);
 
     // Start straight, with the start line pennants and flags.
     l.cursor().position = {0, 0, -6};
@@ -46,18 +38,8 @@ Json windRoadScene() {
     l.road(18, 0);
     // The finish straight and the goal gate.
     l.pennants(4, 4.8f);
-    Vec3 goal = l.cursor().at(14, 0);
     l.grassAlong(60, 18);
-    l.road(60, 0);
-    o.push_back(prefab("goal", "goal", goal, {0, l.cursor().heading, 0}));
-    // A rock fall closes the gorge past the finish, so a bike that rides on stops there.
-    o.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 3), {0, l.cursor().heading + 4, 0},
-                      {kRoadWidth + 2 * kShoulder + 4, 12, 4}, kRocks[1], true, 0.05f));
-
-    Json scene;
-    scene["settings"] = settings();
-    scene["objects"] = o;
-    return scene;
+    return finish(l, 14, 60);
 }
 
 }  // namespace stagegen

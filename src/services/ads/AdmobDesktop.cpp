@@ -156,7 +156,7 @@ std::shared_ptr<RewardedAd> AdmobDesktop::CreateRewardedAd(const std::string& ad
 
 Client& client() {
     auto& c = current();
-    if (!c) c = std::make_shared<AdmobDesktop>(ads::readRewardedStandIn("admob"));
+    if (!c) c = std::make_shared<AdmobDesktop>(ads::readRewardedStandIn(ads::StandInFile::Shipped().section("admob")));
     return *c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/limits.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -9,48 +10,63 @@ namespace gorge::ads {
 
 namespace {
 const char* const kFile = "config/ad_standins.json";
-
-// Read once: the stand-ins are made once per process.
-const nlohmann::json& document() {
-    static const nlohmann::json doc = [] {
-        auto text = Resources::ReadText(kFile);
-        if (!text) return nlohmann::json::object();
-        nlohmann::json d = nlohmann::json::parse(*text, nullptr, false);
-        if (d.is_discarded() || !d.is_object()) {
-            Log::Warn("AdStandIns", std::string(kFile) + " is damaged; every stand-in uses its defaults");
-            return nlohmann::json::object();
-        }
-        return d;
-    }();
-    return doc;
-}
-
-const nlohmann::json* member(const std::string& section, const char* name) {
-    const nlohmann::json& doc = document();
-    auto s = doc.find(section);
-    if (s == doc.end() || !s->is_object()) return nullptr;
-    auto m = s->find(name);
-    return m == s->end() ? nullptr : &*m;
-}
 }  // namespace
 
+struct StandInFile::Document {
+    nlohmann::json json = nlohmann::json::object();
+};
+
+struct StandInSection::Members {
+    nlohmann::json json = nlohmann::json::object();
+    const nlohmann::json* find(const char* name) const {
+        auto m = json.find(name);
+        return m == json.end() ? nullptr : &*m;
+    }
+};
+
+StandInFile StandInFile::Parse(const std::optional<std::string>& text) {
+    auto doc = std::make_shared<Document>();
+    if (text) {
+        nlohmann::json d = Limits::JsonNestsTooDeep(*text) ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                                           : nlohmann::json::parse(*text, nullptr, false);
+        if (d.is_discarded() || !d.is_object()) Log::Warn("AdStandIns", std::string(kFile) + " is damaged; every stand-in uses its defaults");
+        else doc->json = std::move(d);
+    }
+    StandInFile f;
+    f.doc_ = doc;
+    return f;
+}
+
+const StandInFile& StandInFile::Shipped() {
+    static const StandInFile file = Parse(Resources::ReadText(kFile));
+    return file;
+}
+
+StandInSection StandInFile::section(const std::string& name) const {
+    auto m = std::make_shared<StandInSection::Members>();
+    auto s = doc_->json.find(name);
+    if (s != doc_->json.end() && s->is_object()) m->json = *s;
+    StandInSection section;
+    section.members_ = m;
+    return section;
+}
+
 double StandInSection::number(const char* m, double fallback) const {
-    const nlohmann::json* v = member(name, m);
+    const nlohmann::json* v = members_->find(m);
     return v && v->is_number() ? v->get<double>() : fallback;
 }
 
 bool StandInSection::flag(const char* m, bool fallback) const {
-    const nlohmann::json* v = member(name, m);
+    const nlohmann::json* v = members_->find(m);
     return v && v->is_boolean() ? v->get<bool>() : fallback;
 }
 
 std::string StandInSection::text(const char* m, const std::string& fallback) const {
-    const nlohmann::json* v = member(name, m);
+    const nlohmann::json* v = members_->find(m);
     return v && v->is_string() ? v->get<std::string>() : fallback;
 }
 
-RewardedStandIn readRewardedStandIn(const std::string& section) {
-    StandInSection s{section};
+RewardedStandIn readRewardedStandIn(const StandInSection& s) {
     RewardedStandIn r;
     r.loadSeconds = s.number("load_seconds", r.loadSeconds);
     r.loadFails = s.flag("load_fails", r.loadFails);

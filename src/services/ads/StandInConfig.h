@@ -1,8 +1,10 @@
 #pragma once
 // How the desktop ad stand-ins behave, from assets/config/ad_standins.json: one section per
 // network ("admob", "video_ads", "tnk"). A missing file, section or member gives the defaults; a
-// damaged file gives the defaults and one warning per process.
+// damaged file gives the defaults and one warning.
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace gorge::ads {
@@ -23,14 +25,32 @@ struct RewardedStandIn {
     double bannerReadySeconds = 1;   // from the banner request (or initialisation) to its slot
 };
 
-RewardedStandIn readRewardedStandIn(const std::string& section);
-
 // Typed members of one section; each falls back to `fallback`.
-struct StandInSection {
+class StandInSection {
+public:
     double number(const char* member, double fallback) const;
     bool flag(const char* member, bool fallback) const;
     std::string text(const char* member, const std::string& fallback) const;
-    std::string name;
+
+private:
+    friend class StandInFile;
+    struct Members;
+    std::shared_ptr<const Members> members_;
 };
+
+class StandInFile {
+public:
+    // The text of a settings file (nullopt: there is none).
+    static StandInFile Parse(const std::optional<std::string>& text);
+    // The shipped file, read once: the stand-ins are made once per process.
+    static const StandInFile& Shipped();
+    StandInSection section(const std::string& name) const;
+
+private:
+    struct Document;
+    std::shared_ptr<const Document> doc_;
+};
+
+RewardedStandIn readRewardedStandIn(const StandInSection& section);
 
 }  // namespace gorge::ads

@@ -75,6 +75,13 @@ GameObject& root() {
     return *r;
 }
 
+// Objects parented later do not inherit the root's place outside the scenes; a slot is marked
+// again once it is built, or the next scene load would take its parts.
+Ref<GameObject> kept(GameObject& slot) {
+    Object::DontDestroyOnLoad(root());
+    return Ref<GameObject>(&slot);
+}
+
 GameObject& node(const std::string& name, GameObject& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
     GameObject& go = GameObject::Create(name);
     go.transform().setParent(&parent.transform(), false);
@@ -133,7 +140,7 @@ Ref<GameObject> showStandInBanner(const std::string& text, int widthDp, int heig
     badge(slot, {0, 0.5f}, {36, 0});
     Text& t = label(slot, text + " · stand-in " + std::to_string(widthDp) + " × " + std::to_string(heightDp), 22, "MiddleCenter");
     t.color = Color(0.9f, 0.92f, 0.95f, 1);
-    return Ref<GameObject>(&slot);
+    return kept(slot);
 }
 
 Ref<GameObject> showStandInVideo(const std::string& text, double seconds, StandInPlayer player, StandInVideoEvents events) {
@@ -159,7 +166,7 @@ Ref<GameObject> showStandInVideo(const std::string& text, double seconds, StandI
     video.player = player;
     video.events = std::move(events);
     video.countdown = Ref<Text>(&countdown);
-    return Ref<GameObject>(&screen);
+    return kept(screen);
 }
 
 Ref<GameObject> showStandInInterstitial(const std::string& text, std::vector<StandInChoice> choices) {
@@ -183,7 +190,7 @@ Ref<GameObject> showStandInInterstitial(const std::string& text, std::vector<Sta
         });
         x += 340;
     }
-    return self;
+    return kept(screen);
 }
 
 void removeStandInSlot(const Ref<GameObject>& slot) {

@@ -33,7 +33,7 @@ Plugin& plugin() {
 void setPlugin(std::shared_ptr<Plugin> p) { current() = std::move(p); }
 
 StandInSettings TnkDesktop::readSettings() {
-    ads::StandInSection t{"tnk"};
+    ads::StandInSection t = ads::StandInFile::Shipped().section("tnk");
     StandInSettings s;
     s.loadSeconds = t.number("load_seconds", s.loadSeconds);
     s.loadFails = t.flag("load_fails", s.loadFails);

@@ -58,7 +58,7 @@ void VideoAdsDesktop::ShowBanner(const std::string& placementId) {
 
 Network& network() {
     auto& n = current();
-    if (!n) n = std::make_shared<VideoAdsDesktop>(ads::readRewardedStandIn("video_ads"));
+    if (!n) n = std::make_shared<VideoAdsDesktop>(ads::readRewardedStandIn(ads::StandInFile::Shipped().section("video_ads")));
     return *n;
 }
 
