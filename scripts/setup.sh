@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev  # tests, benchmarks
   fonts-dejavu-core                   # UI font
   xvfb xauth x11-utils                # headless windows for end-to-end tests
+  clang libclang-rt-14-dev            # fuzz targets (libFuzzer, scripts/fuzz.sh)
+  time                                # memory figures of scripts/reproducers.sh
 )
 
 missing=()
