@@ -128,7 +128,10 @@ TEST_P(PowerDrop, GrowsWithSpeedAndJumpsToItsCapWhenTheBikeLeans) {
 INSTANTIATE_TEST_SUITE_P(Bike, PowerDrop,
                          ::testing::Values(PowerDropCase{60, 0, 0.2f}, PowerDropCase{60, 5, 0.2f},
                                            PowerDropCase{60, 10, 0.5f}, PowerDropCase{60, 350, 0.5f},
-                                           PowerDropCase{60, 80, 0.2f}, PowerDropCase{180, 0, 0.5f}));
+                                           PowerDropCase{60, 80, 0.2f}, PowerDropCase{180, 0, 0.5f},
+                                           // the roll term's window ends at 70 and starts again at 290
+                                           PowerDropCase{60, 69.5f, 0.5f}, PowerDropCase{60, 70.5f, 0.2f},
+                                           PowerDropCase{60, 289.5f, 0.2f}, PowerDropCase{60, 290.5f, 0.5f}));
 
 INSTANTIATE_TEST_SUITE_P(Bike, Throttle,
                          ::testing::Values(ThrottleCase{0.9f, 0.9f, false}, ThrottleCase{0.91f, 1.2f, true},
@@ -412,6 +415,8 @@ struct ShiftCase {
     std::string name;
     float engineRpm;  // as step 1 left it
     int from, to;
+    int maxAtGear = -1;  // puts MaxEngineRPM (MinEngineRPM) exactly on what this gear gives
+    int minAtGear = -1;
 };
 
 class Shift : public BikeWorld, public ::testing::WithParamInterface<ShiftCase> {};
@@ -428,6 +433,8 @@ TEST_P(Shift, PicksTheLowestGearUnderTheLimitOrTheHighestAboveTheFloor) {
     b.GearRatio = {12000 / wheelRpm, 6000 / wheelRpm, 3000 / wheelRpm, 1500 / wheelRpm};
     b.MaxEngineRPM = 8000;
     b.MinEngineRPM = 2000;
+    if (c.maxAtGear >= 0) b.MaxEngineRPM = rear().rpm() * b.GearRatio[size_t(c.maxAtGear)];
+    if (c.minAtGear >= 0) b.MinEngineRPM = rear().rpm() * b.GearRatio[size_t(c.minAtGear)];
     b.CurrentGear = c.from;
     b.EngineRPM = c.engineRpm;
     b.ShiftGears();
@@ -438,7 +445,10 @@ INSTANTIATE_TEST_SUITE_P(
     Bike, Shift,
     ::testing::Values(ShiftCase{"UpFromFirstSkipsToSecond", 8000, 0, 1}, ShiftCase{"UpCanGoDown", 9000, 3, 1},
                       ShiftCase{"DownFromTopSkipsToThird", 2000, 3, 2}, ShiftCase{"DownCanGoUp", 1000, 0, 2},
-                      ShiftCase{"BetweenTheLimitsStays", 5000, 3, 3}),
+                      ShiftCase{"BetweenTheLimitsStays", 5000, 3, 3},
+                      // Both scans want a gear strictly inside the limits.
+                      ShiftCase{"UpPassesAGearRightOnTheLimit", 9000, 0, 2, 1},
+                      ShiftCase{"DownPassesAGearRightOnTheFloor", 1000, 0, 1, -1, 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(BikeWorld, ShiftGearsKeepsTheGearWhenNoneQualifies) {
@@ -640,7 +650,7 @@ TEST_F(BikeWorld, PowerModeWithTheNoseUpStiffensTheRearSpringUpToACeiling) {
         float pitch;
         float expected;
     };
-    for (Row r : {Row{350, normal + 10 * 500}, Row{300, normal + 20000}}) {
+    for (Row r : {Row{350, normal + 10 * 500}, Row{300, normal + 20000}, Row{10, normal}}) {
         SCOPED_TRACE(r.pitch);
         rear().suspensionSpring.spring = normal;
         liftIntoAir();
@@ -648,7 +658,9 @@ TEST_F(BikeWorld, PowerModeWithTheNoseUpStiffensTheRearSpringUpToACeiling) {
         const float read = bikeTransform().localEulerAngles().x;
         hub().Vertical = 1;
         step();
-        EXPECT_NEAR(rear().suspensionSpring.spring, std::min((360 - read) * 500 + normal, normal + 20000), 1);
+        if (read > 200) {
+            EXPECT_NEAR(rear().suspensionSpring.spring, std::min((360 - read) * 500 + normal, normal + 20000), 1);
+        }
         EXPECT_NEAR(rear().suspensionSpring.spring, r.expected, 10);
     }
 }
