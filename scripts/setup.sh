@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev                  # json
   libssl-dev                          # cipher
   libcurl4-openssl-dev ca-certificates  # http
+  zlib1g-dev                          # bounding a picture's inflated size
   libcpp-httplib-dev                  # local test servers and the dev server
   libgtest-dev libgmock-dev libbenchmark-dev  # tests, benchmarks
   fonts-dejavu-core                   # UI font
