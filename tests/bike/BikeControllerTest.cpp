@@ -10,6 +10,7 @@
 #include "bike/BikeWorld.h"
 #include "platform/gui.h"
 #include "support/VectorExpect.h"
+#include "support/CaseName.h"
 
 namespace gorge::test {
 namespace {
@@ -100,7 +101,8 @@ TEST_P(ReverseRiding, ThrottleSetsASpeedDependentTorque) {
     EXPECT_TRUE(hub().reverse);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bike, ReverseRiding, ::testing::Values(0.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Bike, ReverseRiding, ::testing::Values(0.5f, 1.0f),
+                         [](const auto& i) { return CaseName("Vertical", i.param); });
 
 // How far power mode drops the centre of mass: the speed term, up to 0.5 m once speed and roll
 // together pass 0.5.
@@ -131,11 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Bike, PowerDrop,
                                            PowerDropCase{60, 80, 0.2f}, PowerDropCase{180, 0, 0.5f},
                                            // the roll term's window ends at 70 and starts again at 290
                                            PowerDropCase{60, 69.5f, 0.5f}, PowerDropCase{60, 70.5f, 0.2f},
-                                           PowerDropCase{60, 289.5f, 0.2f}, PowerDropCase{60, 290.5f, 0.5f}));
+                                           PowerDropCase{60, 289.5f, 0.2f}, PowerDropCase{60, 290.5f, 0.5f}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh_roll", i.param.roll); });
 
 INSTANTIATE_TEST_SUITE_P(Bike, Throttle,
                          ::testing::Values(ThrottleCase{0.9f, 0.9f, false}, ThrottleCase{0.91f, 1.2f, true},
-                                           ThrottleCase{1.0f, 1.2f, true}));
+                                           ThrottleCase{1.0f, 1.2f, true}),
+                         [](const auto& i) { return CaseName("Vertical", i.param.vertical); });
 
 // ---------------------------------------------------------------------------------------------
 // Steering limit by speed
@@ -161,7 +165,8 @@ TEST_P(Steering, NarrowsWithSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bike, Steering,
-                         ::testing::Values(SteerCase{0, 20}, SteerCase{50, 10.5f}, SteerCase{100, 1}, SteerCase{150, 1}));
+                         ::testing::Values(SteerCase{0, 20}, SteerCase{50, 10.5f}, SteerCase{100, 1}, SteerCase{150, 1}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh"); });
 
 // ---------------------------------------------------------------------------------------------
 // Where the centre of mass goes: power mode, front braking, ESP and the standing test
@@ -329,7 +334,8 @@ TEST_P(RearBrake, LetsTheRearSlideMoreEachStepAndReleasesFaster) {
 // Standing, the rear stiffness ends at 0.1; at speed the slide builds slower and stops lower.
 INSTANTIATE_TEST_SUITE_P(Bike, RearBrake,
                          ::testing::Values(RearBrakeCase{0, 0.025f, 0.9f},
-                                           RearBrakeCase{30, 0.025f - 30.0f / 10000, 0.9f - 30.0f / 300}));
+                                           RearBrakeCase{30, 0.025f - 30.0f / 10000, 0.9f - 30.0f / 300}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh"); });
 
 // ---------------------------------------------------------------------------------------------
 // The rider's lean
@@ -363,7 +369,8 @@ TEST_P(Lean, MovesTheCentreOfMassAndAReleaseFollowsAtTheNextApply) {
 INSTANTIATE_TEST_SUITE_P(Bike, Lean,
                          ::testing::Values(LeanCase{1, 0, 0.08f, 0}, LeanCase{-1, 0, -0.08f, 0},
                                            LeanCase{0, -1, 0, -0.025f}, LeanCase{0, 1, 0, 0.025f},
-                                           LeanCase{0.5f, -0.4f, 0.04f, -0.01f}));
+                                           LeanCase{0.5f, -0.4f, 0.04f, -0.01f}),
+                         [](const auto& i) { return CaseName("fore", i.param.fore, "_side", i.param.side); });
 
 // ---------------------------------------------------------------------------------------------
 // Reverse, and the feedback
@@ -539,7 +546,8 @@ TEST_P(Restart, StandsTheBikeUpAtItsPlaceOrAtTheStart) {
     EXPECT_LT(body().angularVelocity().magnitude(), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bike, Restart, ::testing::Values(RestartCase{false}, RestartCase{true}));
+INSTANTIATE_TEST_SUITE_P(Bike, Restart, ::testing::Values(RestartCase{false}, RestartCase{true}),
+                         [](const auto& i) { return std::string(i.param.full ? "Full" : "InPlace"); });
 
 TEST_F(BikeWorld, ARestartedBikeCrashesAgainInTheSameStepWhenAWindowHoldsUpright) {
     bike().crashAngle01 = 0;
@@ -690,7 +698,8 @@ TEST_P(Dust, ShowsAboveFiveKmhOverGround) {
 
 INSTANTIATE_TEST_SUITE_P(Bike, Dust,
                          ::testing::Values(DustCase{5.0f, false, true, false}, DustCase{5.1f, false, true, true},
-                                           DustCase{5.1f, true, true, false}, DustCase{5.1f, false, false, false}));
+                                           DustCase{5.1f, true, true, false}, DustCase{5.1f, false, false, false}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh", i.param.inAir ? "_inAir" : "", i.param.groundInMask ? "" : "_groundNotInMask"); });
 
 // ---------------------------------------------------------------------------------------------
 // Speed label
