@@ -38,11 +38,17 @@ StandInSettings TnkDesktop::readSettings() {
         return s;
     }
     const nlohmann::json& t = doc["tnk"];
-    s.loadSeconds = t.value("load_seconds", s.loadSeconds);
-    s.loadFails = t.value("load_fails", s.loadFails);
-    s.autoCloseSeconds = t.value("auto_close_seconds", s.autoCloseSeconds);
-    s.autoCloseType = t.value("auto_close_type", s.autoCloseType);
-    return s;
+    try {
+        StandInSettings read;
+        read.loadSeconds = t.value("load_seconds", s.loadSeconds);
+        read.loadFails = t.value("load_fails", s.loadFails);
+        read.autoCloseSeconds = t.value("auto_close_seconds", s.autoCloseSeconds);
+        read.autoCloseType = t.value("auto_close_type", s.autoCloseType);
+        return read;
+    } catch (const nlohmann::json::exception& e) {
+        Log::Warn(kTag, std::string("config/ad_standins.json: a value of the wrong type (") + e.what() + "); using the defaults");
+        return s;
+    }
 }
 
 void TnkDesktop::post(double delay, const std::string& handler, const std::string& method, const std::string& argument) {
