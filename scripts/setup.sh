@@ -14,11 +14,14 @@ packages=(
   nlohmann-json3-dev                  # json
   libssl-dev                          # cipher
   libcurl4-openssl-dev ca-certificates  # http
+  zlib1g-dev                          # bounding a picture's inflated size
   libcpp-httplib-dev                  # local test servers and the dev server
   libgtest-dev libgmock-dev libbenchmark-dev  # tests, benchmarks
   fonts-dejavu-core                   # UI font
   xvfb xauth x11-utils                # headless windows for end-to-end tests
   xdotool                             # real X key presses and clicks into the game window (e2e tests)
+  clang libclang-rt-14-dev            # fuzz targets (libFuzzer, scripts/fuzz.sh)
+  time                                # memory figures of scripts/reproducers.sh
 )
 
 missing=()

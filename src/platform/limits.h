@@ -19,8 +19,8 @@ bool JsonNestsTooDeep(std::string_view text);
 inline const std::string kJsonTooDeepMessage =
     "arrays and objects nest deeper than " + std::to_string(kMaxJsonNestingDepth) + " levels";
 
-// Objects one scene load or prefab instance may build (prefab instances included). The largest
-// scene of the game has a few hundred.
+// Objects one scene load or prefab instance may build (prefab instances included). The game's
+// scenes have a few dozen; a stage with many platforms and markers stays far below.
 inline constexpr int kMaxObjectsPerLoad = 20000;
 // Size of a scene or prefab file.
 inline constexpr size_t kMaxSceneFileBytes = 8u << 20;

@@ -91,8 +91,8 @@ PropertyRead PropertyDao::read(const std::string& key2) {
     } catch (const DecryptError& e) {
         return damaged(path, e.what());
     }
-    auto property = PropertyVo::fromJson(plain);
-    if (!property) return damaged(path, "not a JSON record");
+    auto property = PropertyVo::fromJson(plain, &why);
+    if (!property) return damaged(path, "not a JSON record: " + why);
     return PropertyRead{PropertyState::Present, std::move(*property)};
 }
 

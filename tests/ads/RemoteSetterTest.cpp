@@ -27,6 +27,17 @@ TEST_F(RemoteSettings, AFreshInstallWithoutAnAnswerKeepsTheInitialRecord) {
     EXPECT_EQ(saved("adtype"), "<none>");
 }
 
+TEST_F(RemoteSettings, StartUpAsksAsTheFixedUserWithEmptyAttributes) {
+    RemoteConfig::setCustomUserId("someone else");
+    answer(500, "");
+    startRemoteSetter();
+    waitForResponses(1);
+    ASSERT_EQ(requestCount(), 1u);
+    const std::string& body = requests[0].body;
+    EXPECT_NE(body.find(R"("customUserId":"plumwickgrove","userAttributes":{},"appAttributes":{})"), std::string::npos)
+        << body;
+}
+
 TEST_F(RemoteSettings, StartUpRestoresTheSavedValues) {
     struct Case {
         const char* savedAdtype;

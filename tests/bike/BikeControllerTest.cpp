@@ -10,6 +10,7 @@
 #include "bike/BikeWorld.h"
 #include "platform/gui.h"
 #include "support/VectorExpect.h"
+#include "support/CaseName.h"
 
 namespace gorge::test {
 namespace {
@@ -100,7 +101,8 @@ TEST_P(ReverseRiding, ThrottleSetsASpeedDependentTorque) {
     EXPECT_TRUE(hub().reverse);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bike, ReverseRiding, ::testing::Values(0.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Bike, ReverseRiding, ::testing::Values(0.5f, 1.0f),
+                         [](const auto& i) { return CaseName("Vertical", i.param); });
 
 // How far power mode drops the centre of mass: the speed term, up to 0.5 m once speed and roll
 // together pass 0.5.
@@ -128,11 +130,16 @@ TEST_P(PowerDrop, GrowsWithSpeedAndJumpsToItsCapWhenTheBikeLeans) {
 INSTANTIATE_TEST_SUITE_P(Bike, PowerDrop,
                          ::testing::Values(PowerDropCase{60, 0, 0.2f}, PowerDropCase{60, 5, 0.2f},
                                            PowerDropCase{60, 10, 0.5f}, PowerDropCase{60, 350, 0.5f},
-                                           PowerDropCase{60, 80, 0.2f}, PowerDropCase{180, 0, 0.5f}));
+                                           PowerDropCase{60, 80, 0.2f}, PowerDropCase{180, 0, 0.5f},
+                                           // the roll term's window ends at 70 and starts again at 290
+                                           PowerDropCase{60, 69.5f, 0.5f}, PowerDropCase{60, 70.5f, 0.2f},
+                                           PowerDropCase{60, 289.5f, 0.2f}, PowerDropCase{60, 290.5f, 0.5f}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh_roll", i.param.roll); });
 
 INSTANTIATE_TEST_SUITE_P(Bike, Throttle,
                          ::testing::Values(ThrottleCase{0.9f, 0.9f, false}, ThrottleCase{0.91f, 1.2f, true},
-                                           ThrottleCase{1.0f, 1.2f, true}));
+                                           ThrottleCase{1.0f, 1.2f, true}),
+                         [](const auto& i) { return CaseName("Vertical", i.param.vertical); });
 
 // ---------------------------------------------------------------------------------------------
 // Steering limit by speed
@@ -158,7 +165,8 @@ TEST_P(Steering, NarrowsWithSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bike, Steering,
-                         ::testing::Values(SteerCase{0, 20}, SteerCase{50, 10.5f}, SteerCase{100, 1}, SteerCase{150, 1}));
+                         ::testing::Values(SteerCase{0, 20}, SteerCase{50, 10.5f}, SteerCase{100, 1}, SteerCase{150, 1}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh"); });
 
 // ---------------------------------------------------------------------------------------------
 // Where the centre of mass goes: power mode, front braking, ESP and the standing test
@@ -326,7 +334,8 @@ TEST_P(RearBrake, LetsTheRearSlideMoreEachStepAndReleasesFaster) {
 // Standing, the rear stiffness ends at 0.1; at speed the slide builds slower and stops lower.
 INSTANTIATE_TEST_SUITE_P(Bike, RearBrake,
                          ::testing::Values(RearBrakeCase{0, 0.025f, 0.9f},
-                                           RearBrakeCase{30, 0.025f - 30.0f / 10000, 0.9f - 30.0f / 300}));
+                                           RearBrakeCase{30, 0.025f - 30.0f / 10000, 0.9f - 30.0f / 300}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh"); });
 
 // ---------------------------------------------------------------------------------------------
 // The rider's lean
@@ -360,7 +369,8 @@ TEST_P(Lean, MovesTheCentreOfMassAndAReleaseFollowsAtTheNextApply) {
 INSTANTIATE_TEST_SUITE_P(Bike, Lean,
                          ::testing::Values(LeanCase{1, 0, 0.08f, 0}, LeanCase{-1, 0, -0.08f, 0},
                                            LeanCase{0, -1, 0, -0.025f}, LeanCase{0, 1, 0, 0.025f},
-                                           LeanCase{0.5f, -0.4f, 0.04f, -0.01f}));
+                                           LeanCase{0.5f, -0.4f, 0.04f, -0.01f}),
+                         [](const auto& i) { return CaseName("fore", i.param.fore, "_side", i.param.side); });
 
 // ---------------------------------------------------------------------------------------------
 // Reverse, and the feedback
@@ -412,6 +422,8 @@ struct ShiftCase {
     std::string name;
     float engineRpm;  // as step 1 left it
     int from, to;
+    int maxAtGear = -1;  // puts MaxEngineRPM (MinEngineRPM) exactly on what this gear gives
+    int minAtGear = -1;
 };
 
 class Shift : public BikeWorld, public ::testing::WithParamInterface<ShiftCase> {};
@@ -428,6 +440,8 @@ TEST_P(Shift, PicksTheLowestGearUnderTheLimitOrTheHighestAboveTheFloor) {
     b.GearRatio = {12000 / wheelRpm, 6000 / wheelRpm, 3000 / wheelRpm, 1500 / wheelRpm};
     b.MaxEngineRPM = 8000;
     b.MinEngineRPM = 2000;
+    if (c.maxAtGear >= 0) b.MaxEngineRPM = rear().rpm() * b.GearRatio[size_t(c.maxAtGear)];
+    if (c.minAtGear >= 0) b.MinEngineRPM = rear().rpm() * b.GearRatio[size_t(c.minAtGear)];
     b.CurrentGear = c.from;
     b.EngineRPM = c.engineRpm;
     b.ShiftGears();
@@ -438,7 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
     Bike, Shift,
     ::testing::Values(ShiftCase{"UpFromFirstSkipsToSecond", 8000, 0, 1}, ShiftCase{"UpCanGoDown", 9000, 3, 1},
                       ShiftCase{"DownFromTopSkipsToThird", 2000, 3, 2}, ShiftCase{"DownCanGoUp", 1000, 0, 2},
-                      ShiftCase{"BetweenTheLimitsStays", 5000, 3, 3}),
+                      ShiftCase{"BetweenTheLimitsStays", 5000, 3, 3},
+                      // Both scans want a gear strictly inside the limits.
+                      ShiftCase{"UpPassesAGearRightOnTheLimit", 9000, 0, 2, 1},
+                      ShiftCase{"DownPassesAGearRightOnTheFloor", 1000, 0, 1, -1, 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(BikeWorld, ShiftGearsKeepsTheGearWhenNoneQualifies) {
@@ -529,7 +546,8 @@ TEST_P(Restart, StandsTheBikeUpAtItsPlaceOrAtTheStart) {
     EXPECT_LT(body().angularVelocity().magnitude(), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bike, Restart, ::testing::Values(RestartCase{false}, RestartCase{true}));
+INSTANTIATE_TEST_SUITE_P(Bike, Restart, ::testing::Values(RestartCase{false}, RestartCase{true}),
+                         [](const auto& i) { return std::string(i.param.full ? "Full" : "InPlace"); });
 
 TEST_F(BikeWorld, ARestartedBikeCrashesAgainInTheSameStepWhenAWindowHoldsUpright) {
     bike().crashAngle01 = 0;
@@ -640,7 +658,7 @@ TEST_F(BikeWorld, PowerModeWithTheNoseUpStiffensTheRearSpringUpToACeiling) {
         float pitch;
         float expected;
     };
-    for (Row r : {Row{350, normal + 10 * 500}, Row{300, normal + 20000}}) {
+    for (Row r : {Row{350, normal + 10 * 500}, Row{300, normal + 20000}, Row{10, normal}}) {
         SCOPED_TRACE(r.pitch);
         rear().suspensionSpring.spring = normal;
         liftIntoAir();
@@ -648,7 +666,9 @@ TEST_F(BikeWorld, PowerModeWithTheNoseUpStiffensTheRearSpringUpToACeiling) {
         const float read = bikeTransform().localEulerAngles().x;
         hub().Vertical = 1;
         step();
-        EXPECT_NEAR(rear().suspensionSpring.spring, std::min((360 - read) * 500 + normal, normal + 20000), 1);
+        if (read > 200) {
+            EXPECT_NEAR(rear().suspensionSpring.spring, std::min((360 - read) * 500 + normal, normal + 20000), 1);
+        }
         EXPECT_NEAR(rear().suspensionSpring.spring, r.expected, 10);
     }
 }
@@ -678,7 +698,8 @@ TEST_P(Dust, ShowsAboveFiveKmhOverGround) {
 
 INSTANTIATE_TEST_SUITE_P(Bike, Dust,
                          ::testing::Values(DustCase{5.0f, false, true, false}, DustCase{5.1f, false, true, true},
-                                           DustCase{5.1f, true, true, false}, DustCase{5.1f, false, false, false}));
+                                           DustCase{5.1f, true, true, false}, DustCase{5.1f, false, false, false}),
+                         [](const auto& i) { return CaseName(i.param.kmh, "kmh", i.param.inAir ? "_inAir" : "", i.param.groundInMask ? "" : "_groundNotInMask"); });
 
 // ---------------------------------------------------------------------------------------------
 // Speed label

@@ -160,7 +160,10 @@ TEST_F(PropertyDaoTest, NamesThatWouldLeaveTheFolderAreRefused) {
     }
     EXPECT_TRUE(PropertyDao::isValidKey("curr_stage"));
     EXPECT_TRUE(PropertyDao::isValidKey(".hidden"));
-    EXPECT_EQ(data.names(), std::vector<std::string>{});
+    // Only what the store's start-up opens (the data folder and its log); no file for any name.
+    auto names = data.names();
+    std::erase(names, "gorgeleap.log");
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
 TEST_F(PropertyDaoTest, ListsOnlyPropertyFiles) {

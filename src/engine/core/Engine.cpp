@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/EngineAccess.h"
 #include "engine/core/Guard.h"
 #include "engine/core/RoutineScheduler.h"
@@ -199,6 +200,7 @@ void Engine::destroyNow(GameObject& root) {
         EngineAccess::kill(go->transform());
         EngineAccess::kill(*go);
     }
+    GORGE_ASSERT(!root.alive(), "a destroyed tree takes its root");
     needsCompact_ = true;
 }
 
@@ -362,6 +364,9 @@ bool Engine::loadSceneFromText(const std::string& label, const std::string& json
             }
         needsCompact_ = true;
         compact();
+        GORGE_ASSERT(std::none_of(objects_.begin(), objects_.end(),
+                                  [&](auto& go) { return EngineAccess::sceneId(*go) == sceneId; }),
+                     "a failed scene load leaves none of its objects");
         Log::Error("SceneLoader", error);
         return false;
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineAccess.h"
 #include "platform/object.h"
@@ -80,6 +81,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject().activeInHierarchy();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    GORGE_ASSERT(!parent_ || std::count(parent_->children_.begin(), parent_->children_.end(), this) == 1,
+                 "a transform is listed once among its parent's children");
     if (worldPositionStays) {
         localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * wr).normalized() : wr;
         if (parent_) {

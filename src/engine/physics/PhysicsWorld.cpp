@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/JointBuilder.h"
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/physics/WheelVehicle.h"
@@ -506,6 +507,7 @@ void PhysicsWorld::syncWheelSensor(WheelCollider& w, bool wanted) {
 void PhysicsWorld::placeWheelSensor(WheelCollider& w) {
     ColliderState& st = PhysicsAccess::state(w);
     if (!st.object || !st.body) return;
+    GORGE_ASSERT(PhysicsAccess::state(*st.body).simulated(), "a wheel sensor is placed from a simulated body only");
     Pose pose = compose(objectPose(PhysicsAccess::state(*st.body)), relativePose(st.body->transform(), w.transform()));
     Vector3 up = pose.rotation * Vector3::up();
     Vector3 top = pose.position + pose.rotation * Vector3::Scale(w.center, w.transform().lossyScale());

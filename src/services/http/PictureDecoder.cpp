@@ -1,5 +1,7 @@
 #include "services/http/PictureDecoder.h"
 
+#include "services/http/PngDataCheck.h"
+
 #include <stb/stb_image.h>
 
 #include <cstring>
@@ -30,6 +32,7 @@ std::shared_ptr<const Picture> decodePicture(std::string_view bytes, long long m
         error = "the picture has " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than allowed";
         return nullptr;
     }
+    if (png && !pngDataFitsItsSize(bytes, error)) return nullptr;
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
     if (!pixels) {
         error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();

@@ -39,7 +39,7 @@ std::optional<ConfigValues> parseConfigDocument(std::string_view text, std::stri
 
 std::string writeConfigDocument(const ConfigValues& values) {
     nlohmann::json configs = nlohmann::json::object();
-    for (const auto& [key, value] : values.values) std::visit([&](const auto& v) { configs[key] = v; }, value);
+    for (const auto& [key, value] : values.values) std::visit([&, &k = key](const auto& v) { configs[k] = v; }, value);
     return nlohmann::json{{"configs", configs}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/TestClips.h"
 #include "engine/audio/ClipDecoders.h"
+#include "support/CaseName.h"
 
 namespace gorge {
 namespace {
@@ -32,7 +33,8 @@ TEST_P(WavDecoding, GivesSixteenBitSamplesOfTheSameSound) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, WavDecoding, ::testing::Values(
     WavCase{"8-bit mono", 1, 8, 1}, WavCase{"16-bit stereo", 2, 16, 1}, WavCase{"24-bit mono", 1, 24, 1},
-    WavCase{"32-bit mono", 1, 32, 1}, WavCase{"float stereo", 2, 32, 3}, WavCase{"extensible 16-bit", 1, 16, 0xFFFE}));
+    WavCase{"32-bit mono", 1, 32, 1}, WavCase{"float stereo", 2, 32, 3}, WavCase{"extensible 16-bit", 1, 16, 0xFFFE}),
+                         [](const auto& i) { return test::CaseName(i.param.what); });
 
 TEST(WavDecoding, RejectsWhatItCannotPlay) {
     std::string error;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "support/CaseName.h"
 
 namespace gorge {
 namespace {
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, GeneratedSound, ::testing::Values(
     SoundCase{"sounds/gear_change.wav", 0.1f, 0.8f, false},
     SoundCase{"sounds/tyre_skid.wav", 1.0f, 4, false},
     SoundCase{"sounds/water_splash.wav", 0.8f, 3, false},
-    SoundCase{"sounds/firecracker.wav", 1.5f, 5, false}));
+    SoundCase{"sounds/firecracker.wav", 1.5f, 5, false}),
+                         [](const auto& i) { return test::CaseName(i.param.path); });
 
 }  // namespace
 }  // namespace gorge

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "platform/input.h"
 #include "support/HeadlessWorld.h"
+#include "support/CaseName.h"
 
 namespace gorge {
 namespace {
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyAxisStep, ::testing::Values(
     StepCase{"a release falls back at the gravity", 0.5f, 0, true, 0.2f},
     StepCase{"with snap, reversing starts again from zero", 0.8f, -1, true, -0.3f},
     StepCase{"without snap, reversing runs through the old side", 0.8f, -1, false, 0.5f},
-    StepCase{"a value inside the dead zone reads as zero", 0.3005f, 0, true, 0}));
+    StepCase{"a value inside the dead zone reads as zero", 0.3005f, 0, true, 0}),
+                         [](const auto& i) { return test::CaseName(i.param.what); });
 
 TEST(StickAxis, AppliesTheDeadZoneRescaleAndInversion) {
     AxisSetting s = defaultAxisSettings()[3];  // the stick's "Vertical": dead 0.19, inverted
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GamepadAndKeys, ::testing::Values(
     MagnitudeCase{"stick alone", 0.595f, 0, 0.5f},
     MagnitudeCase{"a fresh key press is still smaller than the stick", 0.595f, 2, 0.5f},
     MagnitudeCase{"a key held long enough beats the stick, sign included", 0.595f, 20, -1.0f},
-    MagnitudeCase{"a stick inside its dead zone leaves the keys", 0.1f, 3, -0.18f}));
+    MagnitudeCase{"a stick inside its dead zone leaves the keys", 0.1f, 3, -0.18f}),
+                         [](const auto& i) { return test::CaseName(i.param.what); });
 
 TEST_F(AxisInWorld, AGamepadThatGoesAwayStopsFeedingTheAxis) {
     input().onGamepadAxis(GamepadAxis::LeftY, -1);  // pushed up

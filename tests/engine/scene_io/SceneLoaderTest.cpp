@@ -146,6 +146,38 @@ TEST_F(SceneFiles, APrefabInstancedAtRunTimeReachesSceneRootsWithALeadingSlash) 
     }
 }
 
+// Overrides reach fields of children several levels down, and reference values in overrides
+// are paths from the instance's root like any reference inside the prefab.
+TEST_F(SceneFiles, OverridesReachNestedChildrenAndResolveReferencesFromTheInstance) {
+    ScratchPrefabs prefabs("nested_overrides");
+    prefabs.write("rig", R"({"name": "rig", "components": [{"type": "FieldZoo"}], "children": [
+        {"name": "arm", "children": [{"name": "hand", "components": [{"type": "FieldZoo", "label": "open"}]}]}]})");
+    loadSceneText(R"({"objects": [
+      {"name": "anchor"},
+      {"prefab": "scratch/rig", "name": "rig1", "overrides": {
+         "arm/hand/FieldZoo.label": "gripping",
+         "FieldZoo.peer": "arm/hand",
+         "arm/hand/FieldZoo.self": ".",
+         "arm/hand/FieldZoo.points": ["arm", "arm/hand"],
+         "FieldZoo.lid": "/anchor"}},
+      {"prefab": "scratch/rig", "name": "rig2"}
+    ]})");
+    Ref<GameObject> rig = GameObject::Find("rig1");
+    ASSERT_TRUE(rig);
+    auto root = rig->GetComponent<FieldZoo>();
+    auto hand = GameObject::Find("rig1/arm/hand")->GetComponent<FieldZoo>();
+    EXPECT_EQ(hand->label, "gripping");
+    EXPECT_EQ(root->peer.getOrNull(), hand.getOrNull());
+    EXPECT_EQ(hand->self.getOrNull(), rig.getOrNull());
+    ASSERT_EQ(hand->points.size(), 2u);
+    EXPECT_EQ(&hand->points[0]->gameObject(), GameObject::Find("rig1/arm").getOrNull());
+    EXPECT_EQ(&hand->points[1]->gameObject(), &hand->gameObject());
+    EXPECT_EQ(root->lid.getOrNull(), GameObject::Find("anchor").getOrNull());
+    // The other instance keeps the prefab's own values.
+    EXPECT_EQ(GameObject::Find("rig2/arm/hand")->GetComponent<FieldZoo>()->label, "open");
+    EXPECT_FALSE(GameObject::Find("rig2")->GetComponent<FieldZoo>()->peer);
+}
+
 TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
     struct Case {
         const char* json;

@@ -1,6 +1,8 @@
 // Pointer events through the input module's injector to UI objects, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/InputSystem.h"
 #include "engine/ui/ScreenState.h"
 #include "platform/reflect.h"
@@ -113,6 +115,40 @@ TEST_F(Pointers, EventsBubbleToTheParentHandlerAndCarryTheObjectUnderThePointer)
     runFrames(1);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"down:left:1", "begin:accel:1", "drag:accel:1", "up:accel:1",
                                                  "click:accel:1", "end:accel:1"}));
+}
+
+// A button inside something that scrolls: once the parent takes the drag, the button is let go
+// and the release over it is no click; a wobble under the drag threshold still clicks.
+TEST_F(Pointers, ADragTakenByAnotherObjectCancelsTheClick) {
+    GameObject& hud = GameObject::Create("hud");
+    auto& counter = hud.AddComponent<ClickCounter>();
+    GameObject& list = box("list", *canvas, 0, 0, 600, 400);
+    auto& scroller = list.AddComponent<Recorder>();
+    GameObject& item = box("item", list, 100, 100, 200, 60);
+    auto& button = item.AddComponent<Button>();
+    button.onClick.calls.push_back({Ref<GameObject>(&hud), "ClickCounter", "Clicked", {}});
+    runFrames(1);
+
+    struct Row {
+        const char* name;
+        float moveBy;  // pixels, along x, before the release at the start point
+        int clicks;
+    };
+    for (Row r : {Row{"a drag", 3 * kDragThreshold, 0}, Row{"a wobble", kDragThreshold / 2, 1}}) {
+        counter.clicks = 0;
+        scroller.log.clear();
+        pointer(0, 150, 130, PointerPhase::Down);
+        runFrames(1);
+        EXPECT_TRUE(button.pressed()) << r.name;
+        pointer(0, 150 + r.moveBy, 130, PointerPhase::Move);
+        runFrames(1);
+        EXPECT_EQ(button.pressed(), r.clicks == 1) << r.name << ": the drag lets the button go at once";
+        pointer(0, 150, 130, PointerPhase::Up);
+        runFrames(1);
+        EXPECT_EQ(counter.clicks, r.clicks) << r.name;
+        const bool dragged = std::find(scroller.log.begin(), scroller.log.end(), "begin:item:0") != scroller.log.end();
+        EXPECT_EQ(dragged, r.clicks == 0) << r.name;
+    }
 }
 
 TEST_F(Pointers, TheTopmostTargetWinsAndNonTargetsAreSeeThrough) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "services/remote_config/RemoteConfigFixture.h"
 
 namespace gorge::test {
@@ -100,6 +102,23 @@ TEST_F(RemoteConfigClient, AFailedFetchGivesTheKeptAnswerElseTheDefaults) {
     }
     server.release();
     EXPECT_TRUE(errors().empty());
+}
+
+// Readers of the client's values see the last delivery: after a fall back to the defaults that is
+// no value at all, not the settings of an earlier fetch.
+TEST_F(RemoteConfigClient, AFallBackToTheDefaultsClearsTheValues) {
+    answer(200, R"({"configs":{"adtype":2}})");
+    RemoteConfig::FetchConfigs({}, {});
+    waitForResponses(1);
+    ASSERT_EQ(RemoteConfig::GetInt("adtype", 7), 2);
+
+    std::filesystem::remove(dataDir.file(RemoteConfig::cacheFileName));
+    answer(500, "");
+    RemoteConfig::FetchConfigs({}, {});
+    waitForResponses(2);
+    ASSERT_EQ(responses[1].origin, ConfigOrigin::Default);
+    EXPECT_TRUE(RemoteConfig::appConfig().values.empty());
+    EXPECT_EQ(RemoteConfig::GetInt("adtype", 7), 7);
 }
 
 TEST_F(RemoteConfigClient, ADamagedKeptAnswerCountsAsNone) {
