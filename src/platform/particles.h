@@ -47,14 +47,14 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     // Size and colour of a particle at its age.
-    float sizeOf(const Particle& p) const;
-    Color colorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
 
     void Awake() override;
     void Update() override;
 
     // Advances by `dt` seconds (Update calls it with the frame time).
-    void simulate(float dt);
+    void Simulate(float dt);
 
 private:
     float nextRandom();

@@ -14,8 +14,8 @@ void setAssetDir(const std::string& dir);
 const std::string& generatedDir();
 void setGeneratedDir(const std::string& dir);
 // Full path of an asset, looked up in assetDir then generatedDir; nullopt if neither has it.
-std::optional<std::string> find(const std::string& relativePath);
+std::optional<std::string> Find(const std::string& relativePath);
 // Whole text of an asset; nullopt if missing or unreadable.
-std::optional<std::string> readText(const std::string& relativePath);
+std::optional<std::string> ReadText(const std::string& relativePath);
 
 }  // namespace gorge::Resources

@@ -14,14 +14,14 @@ const char* const kTag = "PropertyDao";
 const std::string kSuffix = ".json";
 
 std::string loadPassPhrase() {
-    std::string phrase = System::deploymentSetting("property_pass_phrase").value_or("");
+    std::string phrase = System::DeploymentSetting("property_pass_phrase").value_or("");
     if (phrase.empty())
-        Log::error(kTag, "no \"property_pass_phrase\" in the deployment settings; properties are neither read nor written");
+        Log::Error(kTag, "no \"property_pass_phrase\" in the deployment settings; properties are neither read nor written");
     return phrase;
 }
 
 PropertyRead damaged(const std::string& path, const std::string& why) {
-    Log::warn(kTag, "damaged property file '" + path + "' (" + why + "), read as missing");
+    Log::Warn(kTag, "damaged property file '" + path + "' (" + why + "), read as missing");
     return PropertyRead{PropertyState::Damaged, {}};
 }
 }  // namespace
@@ -53,7 +53,7 @@ bool PropertyDao::write(const std::string& key2, const std::string& value2, std:
     }
     try {
         std::string text = Encryptor::Encrypt(PropertyVo{key2, value2}.toJson(), enc_key);
-        return System::writeFileAtomic(pathOf(key2), text, error);
+        return System::WriteFileAtomic(pathOf(key2), text, error);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
@@ -65,8 +65,8 @@ void PropertyDao::mergeInto(const std::string& key2, const std::string& value2) 
 PropertyRead PropertyDao::read(const std::string& key2) {
     if (!isValidKey(key2) || !hasPassPhrase()) return {};
     std::string path = pathOf(key2);
-    if (!System::fileExists(path)) return {};
-    auto text = System::readFile(path);
+    if (!System::FileExists(path)) return {};
+    auto text = System::ReadFile(path);
     if (!text) return damaged(path, "unreadable");
     std::string plain;
     try {

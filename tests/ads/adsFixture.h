@@ -7,7 +7,7 @@
 #include "ads/AdmobMenu.h"
 #include "ads/RemoteSetter.h"
 #include "services/ads/RecordingTnkPlugin.h"
-#include "services/remoteConfigFixture.h"
+#include "services/remote_config/RemoteConfigFixture.h"
 #include "store/PropertyDao.h"
 
 namespace gorge::test {
@@ -16,11 +16,11 @@ namespace gorge::test {
 class DebugLines {
 public:
     DebugLines() {
-        id_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view m) {
+        id_ = Log::AddListener([this](LogLevel level, std::string_view, std::string_view m) {
             if (level == LogLevel::Debug) lines.emplace_back(m);
         });
     }
-    ~DebugLines() { Log::removeListener(id_); }
+    ~DebugLines() { Log::RemoveListener(id_); }
     bool contains(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
     std::vector<std::string> lines;

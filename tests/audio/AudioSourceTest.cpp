@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/TestClips.h"
+#include "engine/audio/TestClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenAlAudio.h"
@@ -21,7 +21,7 @@ class AudioSourceOn : public ::testing::TestWithParam<Backend> {
 protected:
     AudioSourceOn() {
         Log::setQuiet(true);
-        listener_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view msg) {
+        listener_ = Log::AddListener([this](LogLevel level, std::string_view, std::string_view msg) {
             if (level == LogLevel::Error) errors.emplace_back(msg);
         });
         std::unique_ptr<AudioBackend> backend;
@@ -34,10 +34,10 @@ protected:
         }
         if (backend) engine.addModule(std::make_unique<AudioSystem>(std::move(backend)));
         engine.loadSceneFromText("audio", R"({"objects": [{"name": "speaker", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})");
-        source = GameObject::Find("speaker")->getComponent<AudioSource>().get();
+        source = GameObject::Find("speaker")->GetComponent<AudioSource>().get();
     }
     ~AudioSourceOn() override {
-        Log::removeListener(listener_);
+        Log::RemoveListener(listener_);
         Log::setQuiet(false);
     }
     void run(float seconds) {
@@ -194,7 +194,7 @@ TEST_P(AudioSourceOn, AMissingClipIsOneErrorAndSilence) {
 TEST_P(AudioSourceOn, PlayOnAwakeStartsWhenTheSceneLoads) {
     engine.loadSceneFromText("awake", R"({"objects": [{"name": "radio", "components": [
         {"type": "AudioSource", "clip": "t/half.wav", "loop": true, "volume": 0.5}]}]})");
-    auto radio = GameObject::Find("radio")->getComponent<AudioSource>();
+    auto radio = GameObject::Find("radio")->GetComponent<AudioSource>();
     EXPECT_TRUE(radio->isPlaying());
     run(1.0f);
     EXPECT_TRUE(radio->isPlaying());
@@ -232,13 +232,13 @@ TEST(AudioListenerChoice, TheMainCameraHearsElseTheFirstEnabledListener) {
         {"name": "sceneCamera", "components": [{"type": "AudioListener"}]},
         {"name": "mainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "AudioListener"}]},
         {"name": "deaf", "components": [{"type": "Camera", "depth": -1}]}]})");
-    auto first = GameObject::Find("sceneCamera")->getComponent<AudioListener>();
-    auto onCamera = GameObject::Find("mainCamera")->getComponent<AudioListener>();
+    auto first = GameObject::Find("sceneCamera")->GetComponent<AudioListener>();
+    auto onCamera = GameObject::Find("mainCamera")->GetComponent<AudioListener>();
     EXPECT_EQ(audio->hearingListener(), onCamera.get());
     onCamera->setEnabled(false);  // the camera's listener is off: fall back rather than go deaf
     EXPECT_EQ(audio->hearingListener(), first.get());
     onCamera->setEnabled(true);
-    GameObject::Find("mainCamera")->getComponent<Camera>()->setEnabled(false);  // "deaf" renders now
+    GameObject::Find("mainCamera")->GetComponent<Camera>()->setEnabled(false);  // "deaf" renders now
     EXPECT_EQ(audio->hearingListener(), first.get());
     first->setEnabled(false);
     EXPECT_EQ(audio->hearingListener(), onCamera.get());

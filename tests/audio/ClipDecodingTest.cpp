@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "audio/TestClips.h"
+#include "engine/audio/TestClips.h"
 #include "engine/audio/ClipDecoders.h"
 
 namespace gorge {

@@ -1,4 +1,4 @@
-#include "audio/TestClips.h"
+#include "engine/audio/TestClips.h"
 
 #include <unistd.h>
 

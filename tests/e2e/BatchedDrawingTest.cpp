@@ -59,8 +59,8 @@ TEST_F(Batching, CopiesOfOneMeshAndMaterialShareOneDrawAndKeepTheirOwnColours) {
         GameObject& go = GameObject::Create("pebble");
         go.transform().setPosition({static_cast<float>(i % 30) * 0.3f - 4.5f, 0.05f, 2.0f + static_cast<float>(i / 30) * 0.3f});
         go.transform().setLocalScale({0.1f, 0.1f, 0.1f});
-        go.addComponent<MeshFilter>();
-        go.addComponent<MeshRenderer>().color = Color(0.5f, 0.5f, 0.5f);
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>().color = Color(0.5f, 0.5f, 0.5f);
     }
     frames(1);
     const render::RenderStats& s = renderer->stats();

@@ -37,7 +37,7 @@ TEST_F(StillMenu, StopsDrawingWhileNothingChangesAndKeepsTheLastFrame) {
 TEST_F(StillMenu, DrawsAChangeInTheNextFrame) {
     long drawn = renderer->framesDrawn();
     std::vector<unsigned char> before = pixels();
-    GameObject::Find("Canvas/Panel/Status")->getComponent<Text>()->text = "3 of 13 stages open";
+    GameObject::Find("Canvas/Panel/Status")->GetComponent<Text>()->text = "3 of 13 stages open";
     frames(1);
     EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
     EXPECT_NE(pixels(), before);
@@ -53,8 +53,8 @@ TEST_F(StillMenu, DrawsAChangeInTheNextFrame) {
 TEST_F(StillMenu, ATrembleNoPixelShowsIsNoChangeButAMillimetreIs) {
     GameObject& box = GameObject::Create("box");
     box.transform().setPosition({0, 0, 5});
-    box.addComponent<MeshFilter>();
-    box.addComponent<MeshRenderer>();
+    box.AddComponent<MeshFilter>();
+    box.AddComponent<MeshRenderer>();
     frames(1);
     long drawn = renderer->framesDrawn();
     for (int i = 0; i < 5; ++i) {

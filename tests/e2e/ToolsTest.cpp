@@ -47,7 +47,7 @@ Rect layoutRect(const std::string& scene, const std::string& path, int w, int h)
     o.height = h;
     installModules(engine, o);
     EXPECT_TRUE(engine.loadSceneNow(scene));
-    Rect r = GameObject::Find(path)->getComponent<RectTransform>()->screenRect();
+    Rect r = GameObject::Find(path)->GetComponent<RectTransform>()->screenRect();
     Log::setQuiet(false);
     return r;
 }

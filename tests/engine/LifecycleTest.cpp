@@ -54,8 +54,8 @@ public:
 
 GORGE_COMPONENT(Recorder) {}
 GORGE_COMPONENT(Counter) {}
-GORGE_COMPONENT(UsesDeadRef) { t.field("target", &UsesDeadRef::target); }
-GORGE_COMPONENT(Listener) { t.method("Hear", &Listener::Hear); }
+GORGE_COMPONENT(UsesDeadRef) { t.Field("target", &UsesDeadRef::target); }
+GORGE_COMPONENT(Listener) { t.Method("Hear", &Listener::Hear); }
 
 class Lifecycle : public test::HeadlessWorld {
 protected:
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(Lifecycle, CallbacksRunInFrameOrderAcrossSeveralFixedSteps) {
-    GameObject::Create("a").addComponent<Recorder>();
+    GameObject::Create("a").AddComponent<Recorder>();
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     calls.clear();
     Time::setFixedDeltaTime(0.02f);
@@ -77,7 +77,7 @@ TEST_F(Lifecycle, CallbacksRunInFrameOrderAcrossSeveralFixedSteps) {
 
 TEST_F(Lifecycle, FrameTimeIsClampedToTheMaximum) {
     Time::setMaximumDeltaTime(0.1f);
-    auto& c = GameObject::Create("c").addComponent<Counter>();
+    auto& c = GameObject::Create("c").AddComponent<Counter>();
     engine.frame(5.0f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
     EXPECT_EQ(c.fixedUpdates, 5);
@@ -85,7 +85,7 @@ TEST_F(Lifecycle, FrameTimeIsClampedToTheMaximum) {
 }
 
 TEST_F(Lifecycle, TimeScaleZeroStopsFixedStepsButNotUpdates) {
-    auto& c = GameObject::Create("c").addComponent<Counter>();
+    auto& c = GameObject::Create("c").AddComponent<Counter>();
     Time::setTimeScale(0);
     runFrames(10);
     EXPECT_EQ(c.fixedUpdates, 0);
@@ -99,8 +99,8 @@ TEST_F(Lifecycle, TimeScaleZeroStopsFixedStepsButNotUpdates) {
 }
 
 TEST_F(Lifecycle, AnExceptionSkipsOnlyThatCallback) {
-    GameObject::Create("bad").addComponent<Thrower>();
-    auto& good = GameObject::Create("good").addComponent<Counter>();
+    GameObject::Create("bad").AddComponent<Thrower>();
+    auto& good = GameObject::Create("good").AddComponent<Counter>();
     runFrames(3);
     EXPECT_EQ(good.updates, 3);
     ASSERT_EQ(errors().size(), 3u);
@@ -109,7 +109,7 @@ TEST_F(Lifecycle, AnExceptionSkipsOnlyThatCallback) {
 
 TEST_F(Lifecycle, ADestroyedHandleThrowsNullReference) {
     GameObject& victim = GameObject::Create("victim");
-    auto& user = GameObject::Create("user").addComponent<UsesDeadRef>();
+    auto& user = GameObject::Create("user").AddComponent<UsesDeadRef>();
     user.target = Ref<GameObject>(victim);
     runFrames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"victim"}));
@@ -126,7 +126,7 @@ TEST_F(Lifecycle, ADestroyedHandleThrowsNullReference) {
 
 TEST_F(Lifecycle, DestroyWithDelayWaitsGameTime) {
     GameObject& go = GameObject::Create("later");
-    go.addComponent<Recorder>();
+    go.AddComponent<Recorder>();
     Object::Destroy(&go, 0.5f);
     runFrames(20);  // 0.4 s
     EXPECT_TRUE(go.alive());
@@ -144,11 +144,11 @@ TEST_F(Lifecycle, DeactivatingRunsOnDisableAndStopsCallbacks) {
     GameObject& parent = GameObject::Create("p");
     GameObject& child = GameObject::Create("k");
     child.transform().setParent(&parent.transform());
-    auto& c = child.addComponent<Counter>();
-    child.addComponent<Recorder>();
+    auto& c = child.AddComponent<Counter>();
+    child.AddComponent<Recorder>();
     runFrames(1);
     calls.clear();
-    parent.SetActive(false);
+    parent.setActive(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"k.OnDisable"}));
     EXPECT_FALSE(child.activeInHierarchy());
     EXPECT_TRUE(child.activeSelf());
@@ -156,17 +156,17 @@ TEST_F(Lifecycle, DeactivatingRunsOnDisableAndStopsCallbacks) {
     EXPECT_EQ(c.updates, 1);
     EXPECT_FALSE(GameObject::Find("k"));
     calls.clear();
-    parent.SetActive(true);
+    parent.setActive(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"k.OnEnable"}));
 }
 
 TEST_F(Lifecycle, AwakeOfAnInactiveObjectWaitsForActivation) {
     GameObject& go = GameObject::Create("sleeper");
-    go.SetActive(false);
-    go.addComponent<Recorder>();
+    go.setActive(false);
+    go.AddComponent<Recorder>();
     runFrames(1);
     EXPECT_TRUE(calls.empty());
-    go.SetActive(true);
+    go.setActive(true);
     runFrames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable", "sleeper.Start", "sleeper.FixedUpdate",
                                                "sleeper.Update", "sleeper.LateUpdate", "sleeper.OnGUI"}));
@@ -179,7 +179,7 @@ TEST_F(Lifecycle, LookupsByNamePathTagAndType) {
     mid.transform().setParent(&root.transform());
     leaf.transform().setParent(&mid.transform());
     leaf.setTag("Player");
-    auto& counter = leaf.addComponent<Counter>();
+    auto& counter = leaf.AddComponent<Counter>();
     EXPECT_EQ(GameObject::Find("leaf").getOrNull(), &leaf);
     EXPECT_EQ(GameObject::Find("root/mid/leaf").getOrNull(), &leaf);
     EXPECT_FALSE(GameObject::Find("root/leaf"));
@@ -187,9 +187,9 @@ TEST_F(Lifecycle, LookupsByNamePathTagAndType) {
     EXPECT_EQ(root.transform().Find("mid/leaf").getOrNull(), &leaf.transform());
     EXPECT_EQ(GameObject::FindWithTag("Player").getOrNull(), &leaf);
     EXPECT_EQ(GameObject::FindObjectOfType<Counter>().getOrNull(), &counter);
-    EXPECT_EQ(root.getComponentInChildren<Counter>().getOrNull(), &counter);
-    EXPECT_EQ(leaf.getComponentInParent<Counter>().getOrNull(), &counter);
-    EXPECT_FALSE(root.getComponent<Counter>());
+    EXPECT_EQ(root.GetComponentInChildren<Counter>().getOrNull(), &counter);
+    EXPECT_EQ(leaf.GetComponentInParent<Counter>().getOrNull(), &counter);
+    EXPECT_FALSE(root.GetComponent<Counter>());
 }
 
 TEST_F(Lifecycle, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
@@ -197,21 +197,21 @@ TEST_F(Lifecycle, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     GameObject& inner = GameObject::Create("inner");
     inner.transform().setParent(&original.transform());
     GameObject& outside = GameObject::Create("outside");
-    auto& u = original.addComponent<UsesDeadRef>();
+    auto& u = original.AddComponent<UsesDeadRef>();
     u.target = Ref<GameObject>(inner);
-    original.addComponent<Recorder>();
+    original.AddComponent<Recorder>();
     calls.clear();
     GameObject& copy = GameObject::Instantiate(original, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
     EXPECT_EQ(copy.name(), "box(Clone)");
     EXPECT_EQ(calls, (std::vector<std::string>{"box(Clone).Awake", "box(Clone).OnEnable"}));  // Start comes later
     EXPECT_EQ(copy.transform().position(), Vector3(1, 2, 3));
     ASSERT_EQ(copy.transform().childCount(), 1);
-    auto copied = copy.getComponent<UsesDeadRef>();
+    auto copied = copy.GetComponent<UsesDeadRef>();
     EXPECT_EQ(copied->target.getOrNull(), &copy.transform().GetChild(0).gameObject());
     // A reference out of the tree stays as it was.
     u.target = Ref<GameObject>(outside);
     GameObject& second = GameObject::Instantiate(original);
-    EXPECT_EQ(second.getComponent<UsesDeadRef>()->target.getOrNull(), &outside);
+    EXPECT_EQ(second.GetComponent<UsesDeadRef>()->target.getOrNull(), &outside);
     EXPECT_EQ(GameObject::Instantiate(copy).name(), "box(Clone)(Clone)");
 }
 
@@ -229,7 +229,7 @@ TEST_F(Lifecycle, ObjectsKeptAcrossSceneLoadsSurviveAndOthersGo) {
 }
 
 TEST_F(Lifecycle, SceneLoadHappensAtTheEndOfTheFrame) {
-    GameObject::Create("old").addComponent<Recorder>();
+    GameObject::Create("old").AddComponent<Recorder>();
     SceneManager::LoadScene("tests/empty_stage");
     EXPECT_TRUE(GameObject::Find("old"));
     runFrames(1);
@@ -261,21 +261,21 @@ TEST_F(Lifecycle, ABareSceneNameFindsTheOneSceneOfThatNameInASubfolder) {
     }
     const std::string saved = Resources::assetDir();
     Resources::setAssetDir(assets.path);
-    EXPECT_FALSE(SceneManager::sceneExists("twin"));
-    EXPECT_TRUE(SceneManager::sceneExists("a/twin"));
+    EXPECT_FALSE(SceneManager::SceneExists("twin"));
+    EXPECT_TRUE(SceneManager::SceneExists("a/twin"));
     Resources::setAssetDir(saved);
 }
 
 TEST_F(Lifecycle, MessagesByObjectNameReachRegisteredMethods) {
-    auto& l = GameObject::Create("handler").addComponent<Listener>();
+    auto& l = GameObject::Create("handler").AddComponent<Listener>();
     ASSERT_TRUE(GameObject::Find("handler")->SendMessage("Hear", "loaded"));
     EXPECT_EQ(l.heard, "loaded");
     EXPECT_FALSE(GameObject::Find("handler")->SendMessage("Nope", "x"));
 
     // An inactive object gets no messages: its components may not even be awake.
     GameObject& asleep = GameObject::Create("asleep");
-    asleep.SetActive(false);
-    auto& unwoken = asleep.addComponent<Listener>();
+    asleep.setActive(false);
+    auto& unwoken = asleep.AddComponent<Listener>();
     EXPECT_FALSE(asleep.SendMessage("Hear", "x"));
     EXPECT_EQ(unwoken.heard, "");
 }

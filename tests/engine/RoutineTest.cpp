@@ -52,7 +52,7 @@ public:
 using Routines = test::HeadlessWorld;
 
 TEST_F(Routines, WaitForSecondsResumesInTheFirstFrameAtOrPastItsEnd) {
-    auto& w = GameObject::Create("w").addComponent<Waiter>();
+    auto& w = GameObject::Create("w").AddComponent<Waiter>();
     runFrames(1, 0.1f);
     w.StartCoroutine(w.WaitSeconds(0.25f));  // started at t = 0.1: due at 0.35
     ASSERT_EQ(w.marks.size(), 1u);           // runs at once up to its first wait
@@ -64,7 +64,7 @@ TEST_F(Routines, WaitForSecondsResumesInTheFirstFrameAtOrPastItsEnd) {
 }
 
 TEST_F(Routines, ScaledWaitsHoldWhileTheTimeScaleIsZero) {
-    auto& w = GameObject::Create("w").addComponent<Waiter>();
+    auto& w = GameObject::Create("w").AddComponent<Waiter>();
     w.StartCoroutine(w.WaitSeconds(0.1f));
     Time::setTimeScale(0);
     runFrames(100, 0.1f);
@@ -75,7 +75,7 @@ TEST_F(Routines, ScaledWaitsHoldWhileTheTimeScaleIsZero) {
 }
 
 TEST_F(Routines, NextFrameAndNestedRoutines) {
-    auto& w = GameObject::Create("w").addComponent<Waiter>();
+    auto& w = GameObject::Create("w").AddComponent<Waiter>();
     w.StartCoroutine(w.TwoFrames());
     runFrames(2);
     ASSERT_EQ(w.marks.size(), 3u);
@@ -90,7 +90,7 @@ TEST_F(Routines, NextFrameAndNestedRoutines) {
 }
 
 TEST_F(Routines, AFailingStepIsLoggedAndEndsOnlyThatRoutine) {
-    auto& w = GameObject::Create("w").addComponent<Waiter>();
+    auto& w = GameObject::Create("w").AddComponent<Waiter>();
     w.StartCoroutine(w.Throws());
     w.StartCoroutine(w.Forever());
     runFrames(3);
@@ -100,7 +100,7 @@ TEST_F(Routines, AFailingStepIsLoggedAndEndsOnlyThatRoutine) {
 }
 
 TEST_F(Routines, AFailingWaitConditionIsLoggedOnceAndEndsThatRoutine) {
-    auto& w = GameObject::Create("w").addComponent<Waiter>();
+    auto& w = GameObject::Create("w").AddComponent<Waiter>();
     w.StartCoroutine(w.WaitsOnAMissingObject());
     w.StartCoroutine(w.Forever());
     runFrames(3);
@@ -111,14 +111,14 @@ TEST_F(Routines, AFailingWaitConditionIsLoggedOnceAndEndsThatRoutine) {
 
 TEST_F(Routines, RoutinesEndWithTheirComponentOrItsObjectsDeactivation) {
     GameObject& go = GameObject::Create("w");
-    auto& w = go.addComponent<Waiter>();
+    auto& w = go.AddComponent<Waiter>();
     w.StartCoroutine(w.Forever());
     runFrames(2);
     EXPECT_EQ(engine.routines().count(), 1u);
-    go.SetActive(false);
+    go.setActive(false);
     runFrames(2);
     EXPECT_EQ(w.marks.size(), 3u);
-    go.SetActive(true);
+    go.setActive(true);
     w.StartCoroutine(w.Forever());
     Object::Destroy(&go);
     runFrames(2);

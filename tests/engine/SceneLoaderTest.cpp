@@ -34,23 +34,23 @@ public:
 }  // namespace
 
 GORGE_COMPONENT(FieldZoo) {
-    t.field("number", &FieldZoo::number);
-    t.field("count", &FieldZoo::count);
-    t.field("flag", &FieldZoo::flag);
-    t.field("label", &FieldZoo::label);
-    t.field("offset", &FieldZoo::offset);
-    t.field("turn", &FieldZoo::turn);
-    t.field("tint", &FieldZoo::tint);
-    t.field("curve", &FieldZoo::curve);
-    t.field("ratios", &FieldZoo::ratios);
-    t.field("picture", &FieldZoo::picture);
-    t.field("mask", &FieldZoo::mask);
-    t.field("self", &FieldZoo::self);
-    t.field("lid", &FieldZoo::lid);
-    t.field("peer", &FieldZoo::peer);
-    t.field("points", &FieldZoo::points);
-    t.field("onClick", &FieldZoo::onClick);
-    t.method("Click", &FieldZoo::Click);
+    t.Field("number", &FieldZoo::number);
+    t.Field("count", &FieldZoo::count);
+    t.Field("flag", &FieldZoo::flag);
+    t.Field("label", &FieldZoo::label);
+    t.Field("offset", &FieldZoo::offset);
+    t.Field("turn", &FieldZoo::turn);
+    t.Field("tint", &FieldZoo::tint);
+    t.Field("curve", &FieldZoo::curve);
+    t.Field("ratios", &FieldZoo::ratios);
+    t.Field("picture", &FieldZoo::picture);
+    t.Field("mask", &FieldZoo::mask);
+    t.Field("self", &FieldZoo::self);
+    t.Field("lid", &FieldZoo::lid);
+    t.Field("peer", &FieldZoo::peer);
+    t.Field("points", &FieldZoo::points);
+    t.Field("onClick", &FieldZoo::onClick);
+    t.Method("Click", &FieldZoo::Click);
 }
 
 using SceneFiles = test::HeadlessWorld;
@@ -89,7 +89,7 @@ TEST_F(SceneFiles, LoadsEveryFieldKindAndResolvesPaths) {
     EXPECT_EQ(a->layer(), 4);
     EXPECT_EQ(a->tag(), "Water");
     EXPECT_EQ(a->transform().position(), Vector3(1, 2, 3));
-    auto z = a->getComponent<FieldZoo>();
+    auto z = a->GetComponent<FieldZoo>();
     EXPECT_FLOAT_EQ(z->number, 2.5f);
     EXPECT_EQ(z->count, 7);
     EXPECT_TRUE(z->flag);
@@ -99,13 +99,13 @@ TEST_F(SceneFiles, LoadsEveryFieldKindAndResolvesPaths) {
     EXPECT_FLOAT_EQ(z->curve.Evaluate(50), 10.5f);
     EXPECT_EQ(z->ratios.size(), 2u);
     EXPECT_EQ(z->picture.path, "stageimg/stage1");
-    EXPECT_TRUE(z->mask.contains(8));
+    EXPECT_TRUE(z->mask.Contains(8));
     Ref<GameObject> b = GameObject::Find("b");
-    EXPECT_EQ(z->peer.getOrNull(), b->getComponent<FieldZoo>().getOrNull());
+    EXPECT_EQ(z->peer.getOrNull(), b->GetComponent<FieldZoo>().getOrNull());
     ASSERT_EQ(z->points.size(), 2u);
     EXPECT_EQ(&z->points[0]->gameObject(), GameObject::Find("b/p1").getOrNull());
     z->onClick.Invoke();
-    EXPECT_EQ(b->getComponent<FieldZoo>()->clicks, 2);
+    EXPECT_EQ(b->GetComponent<FieldZoo>()->clicks, 2);
 }
 
 TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndKeepInnerReferences) {
@@ -114,20 +114,20 @@ TEST_F(SceneFiles, PrefabInstancesTakeOverridesAndKeepInnerReferences) {
        "overrides": {"FieldZoo.number": 9, "lid/FieldZoo.label": "open"}},
       {"prefab": "tests/crate", "name": "crate2"}
     ]})");
-    auto c1 = GameObject::Find("crate1")->getComponent<FieldZoo>();
+    auto c1 = GameObject::Find("crate1")->GetComponent<FieldZoo>();
     EXPECT_FLOAT_EQ(c1->number, 9);
     EXPECT_EQ(c1->self.getOrNull(), GameObject::Find("crate1").getOrNull());
     EXPECT_EQ(c1->lid.getOrNull(), GameObject::Find("crate1/lid").getOrNull());
-    EXPECT_EQ(GameObject::Find("crate1/lid")->getComponent<FieldZoo>()->label, "open");
+    EXPECT_EQ(GameObject::Find("crate1/lid")->GetComponent<FieldZoo>()->label, "open");
     EXPECT_EQ(GameObject::Find("crate1/lid")->transform().position(), Vector3(5, 1, 0));
-    auto c2 = GameObject::Find("crate2")->getComponent<FieldZoo>();
+    auto c2 = GameObject::Find("crate2")->GetComponent<FieldZoo>();
     EXPECT_FLOAT_EQ(c2->number, 1.5f);
     EXPECT_EQ(c2->lid.getOrNull(), GameObject::Find("crate2/lid").getOrNull());
     EXPECT_EQ(GameObject::Find("crate2")->tag(), "Crate");
 
     GameObject& clone = GameObject::InstantiatePrefab("tests/crate", {0, 3, 0}, Quaternion::identity());
     EXPECT_EQ(clone.name(), "crate(Clone)");
-    EXPECT_EQ(clone.getComponent<FieldZoo>()->lid.getOrNull(), &clone.transform().GetChild(0).gameObject());
+    EXPECT_EQ(clone.GetComponent<FieldZoo>()->lid.getOrNull(), &clone.transform().GetChild(0).gameObject());
 }
 
 TEST_F(SceneFiles, APrefabInstancedAtRunTimeReachesSceneRootsWithALeadingSlash) {
@@ -136,9 +136,9 @@ TEST_F(SceneFiles, APrefabInstancedAtRunTimeReachesSceneRootsWithALeadingSlash) 
     loadSceneText(R"({"objects": [{"name": "hub", "children": [{"name": "arm", "components": [{"type": "FieldZoo"}]}]}]})");
     try {
         GameObject& made = GameObject::InstantiatePrefab("scratch/pointer", {}, Quaternion::identity());
-        auto z = made.getComponent<FieldZoo>();
+        auto z = made.GetComponent<FieldZoo>();
         EXPECT_EQ(z->self.getOrNull(), GameObject::Find("hub").getOrNull());
-        EXPECT_EQ(z->peer.getOrNull(), GameObject::Find("hub/arm")->getComponent<FieldZoo>().getOrNull());
+        EXPECT_EQ(z->peer.getOrNull(), GameObject::Find("hub/arm")->GetComponent<FieldZoo>().getOrNull());
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
     }

@@ -25,7 +25,7 @@ public:
 class AddsComponentsInOnDisable : public Behaviour {
 public:
     void OnDisable() override {
-        for (int i = 0; i < 8; ++i) gameObject().addComponent<Noted>();
+        for (int i = 0; i < 8; ++i) gameObject().AddComponent<Noted>();
     }
 };
 
@@ -33,7 +33,7 @@ class SpawnsChildInOnDestroy : public Behaviour {
 public:
     void OnDestroy() override {
         GameObject& debris = GameObject::Create("debris");
-        debris.addComponent<Noted>();
+        debris.AddComponent<Noted>();
         debris.transform().setParent(&transform());
     }
 };
@@ -67,33 +67,33 @@ protected:
 
 TEST_F(TreeChanges, AChildLeavingItsParentInAwakeDoesNotHideItsSibling) {
     GameObject& parent = GameObject::Create("p");
-    parent.SetActive(false);
+    parent.setActive(false);
     GameObject& leaver = GameObject::Create("a");
     leaver.transform().setParent(&parent.transform());
-    leaver.addComponent<LeavesParentInAwake>();
+    leaver.AddComponent<LeavesParentInAwake>();
     GameObject& sibling = GameObject::Create("b");
     sibling.transform().setParent(&parent.transform());
-    sibling.addComponent<Noted>();
+    sibling.AddComponent<Noted>();
 
-    parent.SetActive(true);
+    parent.setActive(true);
     EXPECT_EQ(leaver.transform().parent(), nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
 }
 
 TEST_F(TreeChanges, ComponentsAddedInOnDisableWaitForTheNextActivation) {
     GameObject& go = GameObject::Create("g");
-    go.addComponent<AddsComponentsInOnDisable>();
-    go.addComponent<Noted>();
+    go.AddComponent<AddsComponentsInOnDisable>();
+    go.AddComponent<Noted>();
     seen.clear();
-    go.SetActive(false);  // grows the component list while it is being walked
+    go.setActive(false);  // grows the component list while it is being walked
     EXPECT_EQ(seen, (std::vector<std::string>{"g.OnDisable"}));
     seen.clear();
-    go.SetActive(true);
+    go.setActive(true);
     EXPECT_EQ(seen.size(), 1u + 2 * 8);  // the first one's OnEnable, Awake and OnEnable of each added one
 }
 
 TEST_F(TreeChanges, AnObjectParentedIntoADyingTreeGoesWithIt) {
-    GameObject::Create("p").addComponent<SpawnsChildInOnDestroy>();
+    GameObject::Create("p").AddComponent<SpawnsChildInOnDestroy>();
     Object::Destroy(GameObject::Find("p"));
     runFrames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"debris.Awake", "debris.OnEnable", "debris.OnDisable", "debris.OnDestroy"}));
@@ -109,7 +109,7 @@ TEST_F(TreeChanges, AChildHandedToALivingObjectInOnDestroyIsLetGo) {
     GameObject& keeper = GameObject::Create("keeper");
     GameObject& parent = GameObject::Create("p");
     GameObject::Create("c").transform().setParent(&parent.transform());
-    parent.addComponent<HandsChildAwayInOnDestroy>().keeper = &keeper.transform();
+    parent.AddComponent<HandsChildAwayInOnDestroy>().keeper = &keeper.transform();
     Object::Destroy(&parent);
     runFrames(2);
     // The child went with its tree; the keeper must not point at it.
@@ -121,7 +121,7 @@ TEST_F(TreeChanges, NothingCanBeParentedUnderAnObjectAlreadyDestroyed) {
     GameObject& gone = GameObject::Create("gone");
     GameObject& stray = GameObject::Create("stray");
     GameObject& last = GameObject::Create("last");
-    auto& adopt = last.addComponent<AdoptsIntoInOnDestroy>();
+    auto& adopt = last.AddComponent<AdoptsIntoInOnDestroy>();
     adopt.home = &gone.transform();
     adopt.stray = &stray.transform();
     Object::Destroy(&gone);  // destroyed first in the same pass, so dead when `last` goes

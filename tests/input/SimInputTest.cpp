@@ -28,10 +28,10 @@ public:
 };
 
 GORGE_COMPONENT(InputProbe) {
-    t.field("vertical", &InputProbe::vertical);
-    t.field("escapeReleases", &InputProbe::escapeReleases);
-    t.field("wHeld", &InputProbe::wHeld);
-    t.field("mouseX", &InputProbe::mouseX);
+    t.Field("vertical", &InputProbe::vertical);
+    t.Field("escapeReleases", &InputProbe::escapeReleases);
+    t.Field("wHeld", &InputProbe::wHeld);
+    t.Field("mouseX", &InputProbe::mouseX);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -17,17 +17,17 @@ const std::vector<Vector3> kCube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f},
 TEST_F(ColliderShapesTest, EachShapeRestsOnTheGroundAtItsOwnHeight) {
     // A concave mesh floor: two triangles facing up, at y = 0.
     GameObject& floor = GameObject::Create("floor");
-    floor.addComponent<MeshCollider>().SetMesh({{-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}, {0, 2, 1, 1, 2, 3});
+    floor.AddComponent<MeshCollider>().SetMesh({{-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}, {0, 2, 1, 1, 2, 3});
     struct Case {
         const char* name;
         std::function<void(GameObject&)> add;
         float restHeight;
     };
     const Case cases[] = {
-        {"sphere", [](GameObject& g) { g.addComponent<SphereCollider>().radius = 0.4f; }, 0.4f},
+        {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>().radius = 0.4f; }, 0.4f},
         {"capsule lying along x",
          [](GameObject& g) {
-             auto& c = g.addComponent<CapsuleCollider>();
+             auto& c = g.AddComponent<CapsuleCollider>();
              c.radius = 0.3f;
              c.direction = 0;
          },
@@ -35,11 +35,11 @@ TEST_F(ColliderShapesTest, EachShapeRestsOnTheGroundAtItsOwnHeight) {
         {"box scaled by its transform",
          [](GameObject& g) {
              g.transform().setLocalScale({1, 0.5f, 1});
-             g.addComponent<BoxCollider>();
+             g.AddComponent<BoxCollider>();
          },
          0.25f},
         {"convex mesh", [](GameObject& g) {
-             auto& m = g.addComponent<MeshCollider>();
+             auto& m = g.AddComponent<MeshCollider>();
              m.convex = true;
              m.SetMesh(kCube, {});
          },
@@ -51,7 +51,7 @@ TEST_F(ColliderShapesTest, EachShapeRestsOnTheGroundAtItsOwnHeight) {
         GameObject& g = GameObject::Create(c.name);
         g.transform().setPosition({x += 5, 2, 0});
         c.add(g);
-        g.addComponent<Rigidbody>().mass = 1;
+        g.AddComponent<Rigidbody>().mass = 1;
         made.emplace_back(&g, &c);
     }
     runSeconds(3);
@@ -61,8 +61,8 @@ TEST_F(ColliderShapesTest, EachShapeRestsOnTheGroundAtItsOwnHeight) {
 
 TEST_F(ColliderShapesTest, AConcaveMeshOnADynamicBodyIsLoggedAndLeftOut) {
     GameObject& g = GameObject::Create("rock");
-    g.addComponent<MeshCollider>().SetMesh(kCube, {0, 1, 2, 1, 3, 2});
-    g.addComponent<Rigidbody>().mass = 1;
+    g.AddComponent<MeshCollider>().SetMesh(kCube, {0, 1, 2, 1, 3, 2});
+    g.AddComponent<Rigidbody>().mass = 1;
     steps(2);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("concave"), std::string::npos);
@@ -72,9 +72,9 @@ TEST_F(ColliderShapesTest, AConcaveMeshOnADynamicBodyIsLoggedAndLeftOut) {
 TEST_F(ColliderShapesTest, MaterialsCombineFrictionAndBounciness) {
     auto slideOnto = [&](float friction, float x) {
         GameObject& ramp = box("ramp", {x, 0, 0}, {3, 0.2f, 10}, 0);
-        ramp.getComponent<BoxCollider>()->material.dynamicFriction = friction;
+        ramp.GetComponent<BoxCollider>()->material.dynamicFriction = friction;
         GameObject& puck = box("puck", {x, 0.4f, 0}, {0.5f, 0.5f, 0.5f}, 1);
-        puck.getComponent<BoxCollider>()->material.dynamicFriction = friction;
+        puck.GetComponent<BoxCollider>()->material.dynamicFriction = friction;
         body(puck).setVelocity({0, 0, 4});
         return &puck;
     };
@@ -82,10 +82,10 @@ TEST_F(ColliderShapesTest, MaterialsCombineFrictionAndBounciness) {
     GameObject* slick = slideOnto(0.0f, 5);
     GameObject& ball = GameObject::Create("ball");
     ball.transform().setPosition({0, 3, 20});
-    auto& s = ball.addComponent<SphereCollider>();
+    auto& s = ball.AddComponent<SphereCollider>();
     s.material.bounciness = 1;
     s.material.bounceCombine = PhysicMaterialCombine::Maximum;
-    ball.addComponent<Rigidbody>().mass = 1;
+    ball.AddComponent<Rigidbody>().mass = 1;
     box("pad", {0, -0.5f, 20}, {4, 1, 4}, 0);
     runSeconds(0.5f);
     EXPECT_LT(rough->transform().position().z, 1.5f);
@@ -117,7 +117,7 @@ TEST_F(ColliderShapesTest, BodiesAndWheelsPassThroughLayersTheMatrixSeparates) {
         GameObject& crate = box("crate", {x += 5, 1, 0}, {1, 1, 1}, 1, c.layer);
         GameObject& holder = box("holder", {x, 0.5f, 5}, {0.2f, 0.2f, 0.2f}, 1, c.layer);
         body(holder).isKinematic = true;
-        made.push_back({&crate, &holder.addComponent<WheelCollider>(), c});
+        made.push_back({&crate, &holder.AddComponent<WheelCollider>(), c});
     }
     runSeconds(1);
     for (const Made& m : made) {

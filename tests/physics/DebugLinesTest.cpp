@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -17,11 +17,11 @@ int linesOf(Color c) {
 
 TEST_F(DebugLinesTest, CollidersAndWheelRaysAreDrawnByKindOnlyWhileSwitchedOn) {
     ground();
-    box("zone", {5, 1, 0}, {2, 2, 2}, 0).getComponent<BoxCollider>()->isTrigger = true;
+    box("zone", {5, 1, 0}, {2, 2, 2}, 0).GetComponent<BoxCollider>()->isTrigger = true;
     GameObject& cart = box("cart", {0, 0.5f, 0}, {1, 0.4f, 2}, 50);  // the wheel's ray reaches the ground
     GameObject& w = GameObject::Create("wheel");
     w.transform().setParent(&cart.transform());
-    w.addComponent<WheelCollider>().radius = 0.3f;
+    w.AddComponent<WheelCollider>().radius = 0.3f;
     steps(1);
     EXPECT_TRUE(Physics::debugLines().empty());
 

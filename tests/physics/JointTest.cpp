@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -11,7 +11,7 @@ using JointTest = PhysicsWorldTest;
 
 TEST_F(JointTest, AHingeHoldsAPendulumAtItsLengthAndTurnsOnlyAboutItsAxis) {
     GameObject& bob = box("bob", {2, 5, 0}, {0.2f, 0.2f, 0.2f}, 1);
-    HingeJoint& hinge = bob.addComponent<HingeJoint>();
+    HingeJoint& hinge = bob.AddComponent<HingeJoint>();
     hinge.anchor = {-2, 0, 0};  // the pivot at (0, 5, 0), in the world
     hinge.axis = {0, 0, 1};
     float lowest = 5;
@@ -28,17 +28,17 @@ TEST_F(JointTest, AHingeHoldsAPendulumAtItsLengthAndTurnsOnlyAboutItsAxis) {
 
 TEST_F(JointTest, ASpringHingeSwaysBackToItsTarget) {
     GameObject& base = box("base", {0, 5, 0}, {1, 0.2f, 1}, 10);
-    base.getComponent<Rigidbody>()->isKinematic = true;
+    base.GetComponent<Rigidbody>()->isKinematic = true;
     GameObject& mast = box("mast", {0, 6, 0}, {0.1f, 2, 0.1f}, 1);
-    mast.getComponent<Rigidbody>()->useGravity = false;
-    HingeJoint& hinge = mast.addComponent<HingeJoint>();
-    hinge.connectedBody = base.getComponent<Rigidbody>();
+    mast.GetComponent<Rigidbody>()->useGravity = false;
+    HingeJoint& hinge = mast.AddComponent<HingeJoint>();
+    hinge.connectedBody = base.GetComponent<Rigidbody>();
     hinge.anchor = {0, -1, 0};
     hinge.axis = {1, 0, 0};
     hinge.useSpring = true;
     hinge.spring = {50, 5, 0};
     steps(1);
-    mast.getComponent<Rigidbody>()->setAngularVelocity({3, 0, 0});
+    mast.GetComponent<Rigidbody>()->setAngularVelocity({3, 0, 0});
     steps(10);
     EXPECT_GT(std::fabs(hinge.angle()), 2);
     runSeconds(5);
@@ -48,8 +48,8 @@ TEST_F(JointTest, ASpringHingeSwaysBackToItsTarget) {
 TEST_F(JointTest, AFixedJointKeepsTheRelativePoseWhileThePairTumbles) {
     GameObject& a = box("frame", {0, 5, 0}, {1, 0.2f, 0.4f}, 4);
     GameObject& b = box("tank", {0.8f, 5.3f, 0}, {0.4f, 0.4f, 0.4f}, 2);
-    FixedJoint& j = b.addComponent<FixedJoint>();
-    j.connectedBody = a.getComponent<Rigidbody>();
+    FixedJoint& j = b.AddComponent<FixedJoint>();
+    j.connectedBody = a.GetComponent<Rigidbody>();
     steps(1);
     Vector3 held = a.transform().InverseTransformPoint(b.transform().position());
     body(a).AddTorque({0, 1, 1.5f}, ForceMode::Impulse);
@@ -65,7 +65,7 @@ TEST_F(JointTest, ASpringJointBouncesItsBodyOnASpringOfItsStiffness) {
     float x = 0;
     for (float k : {200.0f, 800.0f}) {
         GameObject& weight = box("weight", {x += 3, 5, 0}, {0.2f, 0.2f, 0.2f}, 2);
-        SpringJoint& s = weight.addComponent<SpringJoint>();  // to the world, at the body's origin
+        SpringJoint& s = weight.AddComponent<SpringJoint>();  // to the world, at the body's origin
         s.spring = k;
         s.damper = 0;
         float period = 2 * kPi * std::sqrt(2 / k), lowest = 5, highest = 0;
@@ -91,8 +91,8 @@ TEST_F(JointTest, AHingeSpringSwingsAtTheRateItsStiffnessGives) {
         GameObject& mast = box("mast", {x, 6, 0}, {0.1f, 2, 0.1f}, 1);
         body(mast).useGravity = false;
         body(mast).angularDrag = 0;
-        HingeJoint& hinge = mast.addComponent<HingeJoint>();
-        hinge.connectedBody = base.getComponent<Rigidbody>();
+        HingeJoint& hinge = mast.AddComponent<HingeJoint>();
+        hinge.connectedBody = base.GetComponent<Rigidbody>();
         hinge.anchor = {0, -1, 0};
         hinge.axis = {1, 0, 0};
         hinge.useSpring = true;
@@ -131,8 +131,8 @@ TEST_F(JointTest, AnElevenBodyRagdollFallsInOnePiece) {
     for (const Part& p : parts) {
         GameObject& go = box(p.name, p.position, {0.2f, 0.3f, 0.2f}, 3);
         if (p.parent >= 0) {
-            CharacterJoint& j = go.addComponent<CharacterJoint>();
-            j.connectedBody = bodies[size_t(p.parent)]->getComponent<Rigidbody>();
+            CharacterJoint& j = go.AddComponent<CharacterJoint>();
+            j.connectedBody = bodies[size_t(p.parent)]->GetComponent<Rigidbody>();
             j.anchor = (parts[p.parent].position - p.position) * 0.5f;
             j.axis = (p.position - parts[p.parent].position).normalized();
         }
@@ -157,21 +157,21 @@ TEST_F(JointTest, ACopiedRagdollTemplateIsSimulatedWithItsOwnJoints) {
     GameObject& leg = box("lLeg", {0, -0.5f, 0}, {0.15f, 0.5f, 0.15f}, 3);
     hips.transform().setParent(&templ.transform());
     leg.transform().setParent(&hips.transform());
-    CharacterJoint& knee = leg.addComponent<CharacterJoint>();
-    knee.connectedBody = hips.getComponent<Rigidbody>();
+    CharacterJoint& knee = leg.AddComponent<CharacterJoint>();
+    knee.connectedBody = hips.GetComponent<Rigidbody>();
     knee.anchor = {0, 0.25f, 0};
-    templ.SetActive(false);
+    templ.setActive(false);
 
     GameObject& copy = GameObject::Instantiate(templ, {0, 3, 0}, Quaternion::identity());
-    copy.SetActive(true);
+    copy.setActive(true);
     GameObject& copiedHips = copy.transform().Find("Hips")->gameObject();
     GameObject& copiedLeg = copy.transform().Find("Hips/lLeg")->gameObject();
-    EXPECT_EQ(copiedLeg.getComponent<CharacterJoint>()->connectedBody.getOrNull(), copiedHips.getComponent<Rigidbody>().get());
+    EXPECT_EQ(copiedLeg.GetComponent<CharacterJoint>()->connectedBody.getOrNull(), copiedHips.GetComponent<Rigidbody>().get());
     runSeconds(0.5f);
     EXPECT_LT(copiedHips.transform().position().y, 2.5f);  // it fell
     EXPECT_NEAR(Vector3::Distance(copiedHips.transform().position(), copiedLeg.transform().position()), 0.5f, 0.05f);
     EXPECT_EQ(hips.transform().position(), Vector3(0, 0, 0));  // the template stays put
-    EXPECT_FALSE(hips.getComponent<Rigidbody>()->isSimulated());
+    EXPECT_FALSE(hips.GetComponent<Rigidbody>()->isSimulated());
     EXPECT_TRUE(errors().empty());
 }
 

@@ -13,13 +13,13 @@ protected:
         GameObject& go = GameObject::Create(name);
         go.setLayer(layer);
         go.transform().setPosition(position);
-        go.addComponent<BoxCollider>().size = size;
-        if (mass > 0) go.addComponent<Rigidbody>().mass = mass;
+        go.AddComponent<BoxCollider>().size = size;
+        if (mass > 0) go.AddComponent<Rigidbody>().mass = mass;
         return go;
     }
     // A static floor whose top face is at y = 0.
     GameObject& ground(float half = 50) { return box("ground", {0, -0.5f, 0}, {2 * half, 1, 2 * half}, 0); }
-    Rigidbody& body(GameObject& go) { return *go.getComponent<Rigidbody>(); }
+    Rigidbody& body(GameObject& go) { return *go.GetComponent<Rigidbody>(); }
     void steps(int n) { runFrames(n, Time::fixedDeltaTime()); }
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -37,10 +37,10 @@ TEST_F(PlatformCarryTest, ADynamicBoxRidesAMovingPlatformWithoutSlidingOff) {
                    Case{true, RigidbodyInterpolation::Interpolate, 0.013f}}) {
         SCOPED_TRACE(testing::Message() << "per frame " << c.perFrame << ", interpolation " << int(c.interpolation));
         GameObject& platform = box("platform", {0, 0, 0}, {4, 0.5f, 4}, 0);
-        platform.addComponent<Mover>().perFrame = c.perFrame;
+        platform.AddComponent<Mover>().perFrame = c.perFrame;
         GameObject& crate = box("crate", {0.5f, 0.76f, 0.5f}, {1, 1, 1}, 5);
         crate.transform().setParent(&platform.transform());
-        crate.getComponent<Rigidbody>()->interpolation = c.interpolation;
+        crate.GetComponent<Rigidbody>()->interpolation = c.interpolation;
         runSeconds(0.5f, c.frame);
         Vector3 start = crate.transform().localPosition();
         float worst = 0;
@@ -59,7 +59,7 @@ TEST_F(PlatformCarryTest, ADynamicBoxRidesAMovingPlatformWithoutSlidingOff) {
 
 TEST_F(PlatformCarryTest, ABodyTakenOffThePlatformStopsBeingCarried) {
     GameObject& platform = box("platform", {0, 0, 0}, {4, 0.5f, 4}, 0);
-    platform.addComponent<Mover>();
+    platform.AddComponent<Mover>();
     GameObject& crate = box("crate", {0, 5, 0}, {1, 1, 1}, 5);
     crate.transform().setParent(&platform.transform());
     runSeconds(0.2f);
@@ -73,7 +73,7 @@ TEST_F(PlatformCarryTest, ABodyAsleepOnAStaticColliderFallsWhenItIsMovedAway) {
     GameObject& shelf = box("shelf", {0, 2, 0}, {2, 0.2f, 2}, 0);
     GameObject& crate = box("crate", {0, 2.6f, 0}, {1, 1, 1}, 1);
     runSeconds(4);
-    ASSERT_TRUE(crate.getComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(crate.GetComponent<Rigidbody>()->isSleeping());
     shelf.transform().setPosition({10, 2, 0});
     runSeconds(1);
     EXPECT_LT(crate.transform().position().y, 0);

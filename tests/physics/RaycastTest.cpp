@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -58,8 +58,8 @@ TEST_F(RaycastTest, RaysSkipTheColliderTheyStartInAndHitChildCollidersOfBodies) 
     child.setLayer(9);
     child.transform().setParent(&body.transform());
     child.transform().setLocalPosition({0, 0, 6});
-    child.addComponent<SphereCollider>().radius = 1;
-    Rigidbody& rb = *body.getComponent<Rigidbody>();
+    child.AddComponent<SphereCollider>().radius = 1;
+    Rigidbody& rb = *body.GetComponent<Rigidbody>();
     rb.useGravity = false;
 
     RaycastHit hit;
@@ -79,7 +79,7 @@ TEST_F(RaycastTest, RaysSkipTheColliderTheyStartInAndHitChildCollidersOfBodies) 
 
 TEST_F(RaycastTest, TriggersAreHitOnlyWhenTheQueryAllowsIt) {
     GameObject& zone = box("zone", {0, 0, 5}, {4, 4, 1}, 0);
-    zone.getComponent<BoxCollider>()->isTrigger = true;
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // the global default hits triggers
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, INFINITY, LayerMask{Physics::DefaultRaycastLayers},

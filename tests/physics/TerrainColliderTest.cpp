@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -17,13 +17,13 @@ GameObject& slope(Vector3 origin) {
     std::vector<float> h(size_t(n * n));
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) h[size_t(z * n + x)] = float(x) / float(n - 1);
-    go.addComponent<TerrainCollider>().SetHeights(n, {64, 8, 64}, h);
+    go.AddComponent<TerrainCollider>().SetHeights(n, {64, 8, 64}, h);
     return go;
 }
 
 TEST_F(TerrainColliderTest, RaysAndBodiesMeetTheHeightfieldWhereItsSamplesSay) {
     GameObject& t = slope({-10, 1, -20});
-    TerrainCollider& tc = *t.getComponent<TerrainCollider>();
+    TerrainCollider& tc = *t.GetComponent<TerrainCollider>();
     for (float x : {-9.0f, 6.0f, 40.0f}) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({x, 50, 0}, {0, -1, 0}, hit)) << x;
@@ -38,8 +38,8 @@ TEST_F(TerrainColliderTest, RaysAndBodiesMeetTheHeightfieldWhereItsSamplesSay) {
 
     GameObject& ball = GameObject::Create("ball");
     ball.transform().setPosition({22, 12, 0});
-    ball.addComponent<SphereCollider>().radius = 0.5f;
-    ball.addComponent<Rigidbody>().mass = 1;
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    ball.AddComponent<Rigidbody>().mass = 1;
     runSeconds(1.5f);
     // It landed on the slope (and is rolling down it), not through it.
     Vector3 p = ball.transform().position();
@@ -54,7 +54,7 @@ TEST_F(TerrainColliderTest, AHeightfieldOfTheWrongSizeIsLoggedAndLeftOut) {
     };
     for (Case c : {Case{33, 33 * 32}, Case{32, 32 * 32}, Case{1, 1}}) {
         GameObject& go = GameObject::Create("bad terrain");
-        go.addComponent<TerrainCollider>().SetHeights(c.resolution, {10, 1, 10}, std::vector<float>(c.samples, 0.5f));
+        go.AddComponent<TerrainCollider>().SetHeights(c.resolution, {10, 1, 10}, std::vector<float>(c.samples, 0.5f));
         size_t before = errors().size();
         steps(2);
         EXPECT_EQ(errors().size(), before + 1) << c.resolution;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -29,29 +29,29 @@ class TriggerTest : public PhysicsWorldTest {
 protected:
     GameObject& water() {
         GameObject& w = box("water", {0, 0, 0}, {10, 2, 10}, 0, Layers::Water);
-        w.getComponent<BoxCollider>()->isTrigger = true;
+        w.GetComponent<BoxCollider>()->isTrigger = true;
         return w;
     }
 };
 
 TEST_F(TriggerTest, EachEnteringColliderRaisesOneEnterWithItselfAndLaterOneExit) {
     GameObject& w = water();
-    TriggerLog& log = w.addComponent<TriggerLog>();
+    TriggerLog& log = w.AddComponent<TriggerLog>();
     // A bike-like body with two child colliders and a wheel falls through the water.
     GameObject& bike = GameObject::Create("rigid_bike");
     bike.transform().setPosition({0, 4, 0});
-    bike.addComponent<Rigidbody>().mass = 100;
+    bike.AddComponent<Rigidbody>().mass = 100;
     for (const char* name : {"coll_bike_body2", "coll_front_wheel"}) {
         GameObject& part = GameObject::Create(name);
         part.transform().setParent(&bike.transform());
         part.transform().setLocalPosition({0, 0, name[5] == 'b' ? 0.0f : 1.0f});
-        part.addComponent<SphereCollider>().radius = 0.3f;
+        part.AddComponent<SphereCollider>().radius = 0.3f;
     }
     GameObject& wheel = GameObject::Create("coll_rear_wheel");
     wheel.transform().setParent(&bike.transform());
     wheel.transform().setLocalPosition({0, 0, -1});
-    wheel.addComponent<WheelCollider>().radius = 0.3f;
-    TriggerLog& bikeLog = bike.addComponent<TriggerLog>();
+    wheel.AddComponent<WheelCollider>().radius = 0.3f;
+    TriggerLog& bikeLog = bike.AddComponent<TriggerLog>();
     runSeconds(2);
     EXPECT_EQ(count(log.events, "enter:coll_bike_body2"), 1);
     EXPECT_EQ(count(log.events, "enter:coll_front_wheel"), 1);
@@ -66,7 +66,7 @@ TEST_F(TriggerTest, EachEnteringColliderRaisesOneEnterWithItselfAndLaterOneExit)
 
 TEST_F(TriggerTest, TheEnterComesAfterTheFixedStepInWhichTheColliderEntered) {
     GameObject& w = water();
-    TriggerLog& log = w.addComponent<TriggerLog>();
+    TriggerLog& log = w.AddComponent<TriggerLog>();
     GameObject& crate = box("crate", {0, 1.2f, 0}, {1, 1, 1}, 1);  // its bottom at 0.7, the water's top at 1
     body(crate).useGravity = false;
     body(crate).setVelocity({0, -10, 0});  // 0.2 m per step: inside after the first step
@@ -79,7 +79,7 @@ TEST_F(TriggerTest, TheEnterComesAfterTheFixedStepInWhichTheColliderEntered) {
 
 TEST_F(TriggerTest, LayersThatTheMatrixExcludesRaiseNothing) {
     GameObject& w = water();
-    TriggerLog& log = w.addComponent<TriggerLog>();
+    TriggerLog& log = w.AddComponent<TriggerLog>();
     Physics::IgnoreLayerCollision(Layers::Water, 11);
     box("ghost", {0, 3, 0}, {1, 1, 1}, 1, 11);
     box("stone", {2, 3, 0}, {1, 1, 1}, 1, 0);
@@ -90,7 +90,7 @@ TEST_F(TriggerTest, LayersThatTheMatrixExcludesRaiseNothing) {
 
 TEST_F(TriggerTest, StaticCollidersInsideAStaticTriggerRaiseNothing) {
     GameObject& w = water();
-    TriggerLog& log = w.addComponent<TriggerLog>();
+    TriggerLog& log = w.AddComponent<TriggerLog>();
     box("rock", {0, 0, 0}, {1, 1, 1}, 0);
     steps(3);
     EXPECT_TRUE(log.events.empty());
@@ -98,8 +98,8 @@ TEST_F(TriggerTest, StaticCollidersInsideAStaticTriggerRaiseNothing) {
 
 TEST_F(TriggerTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     GameObject& w = water();
-    w.addComponent<Throws>();
-    TriggerLog& log = w.addComponent<TriggerLog>();
+    w.AddComponent<Throws>();
+    TriggerLog& log = w.AddComponent<TriggerLog>();
     box("crate", {0, 0, 0}, {1, 1, 1}, 1);
     steps(1);
     EXPECT_EQ(log.events.size(), 1u);
@@ -109,11 +109,11 @@ TEST_F(TriggerTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
 
 TEST_F(TriggerTest, DeactivatingAnOverlappingColliderRaisesExit) {
     GameObject& w = water();
-    TriggerLog& log = w.addComponent<TriggerLog>();
+    TriggerLog& log = w.AddComponent<TriggerLog>();
     GameObject& crate = box("crate", {0, 0, 0}, {1, 1, 1}, 1);
     body(crate).useGravity = false;
     steps(1);
-    crate.SetActive(false);
+    crate.setActive(false);
     steps(1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter:crate", "exit:crate"}));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/WheelModel.h"
-#include "physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace gorge;
 using gorge::test::PhysicsWorldTest;
@@ -22,14 +22,14 @@ protected:
     Car car(Vector3 position, float spring = 35000) {
         Car c;
         c.root = &box("car", position, {1.6f, 0.5f, 4}, 1000);
-        c.body = c.root->getComponent<Rigidbody>().get();
+        c.body = c.root->GetComponent<Rigidbody>().get();
         c.body->interpolation = RigidbodyInterpolation::Interpolate;
         const Vector3 corners[] = {{-0.8f, 0, 1.5f}, {0.8f, 0, 1.5f}, {-0.8f, 0, -1.5f}, {0.8f, 0, -1.5f}};
         for (Vector3 at : corners) {
             GameObject& w = GameObject::Create("wheel");
             w.transform().setParent(&c.root->transform());
             w.transform().setLocalPosition(at);
-            WheelCollider& wc = w.addComponent<WheelCollider>();
+            WheelCollider& wc = w.AddComponent<WheelCollider>();
             wc.radius = 0.3f;
             wc.suspensionDistance = 0.3f;
             wc.suspensionSpring = {spring, 4500, 0.5f};
@@ -108,9 +108,9 @@ TEST_F(WheelColliderTest, MotorTorqueAcceleratesAndBrakeTorqueStops) {
     runSeconds(1);
     EXPECT_NEAR(c.root->transform().position().z, z, 0.01f);  // braked, it holds still
     // Standing still it stays awake, so that the next motor torque moves it.
-    EXPECT_FALSE(c.body->IsSleeping());
+    EXPECT_FALSE(c.body->isSleeping());
     c.body->Sleep();
-    EXPECT_FALSE(c.body->IsSleeping());
+    EXPECT_FALSE(c.body->isSleeping());
 }
 
 TEST_F(WheelColliderTest, LowerSidewaysStiffnessSlidesFurther) {
@@ -135,7 +135,7 @@ TEST_F(WheelColliderTest, AWheelWithoutABodyIsLoggedAndDoesNothing) {
     ground();
     GameObject& lonely = GameObject::Create("lonely");
     lonely.transform().setPosition({0, 0.3f, 0});
-    WheelCollider& w = lonely.addComponent<WheelCollider>();
+    WheelCollider& w = lonely.AddComponent<WheelCollider>();
     w.motorTorque = 100;
     runSeconds(0.5f);
     ASSERT_EQ(errors().size(), 1u);

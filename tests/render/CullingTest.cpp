@@ -45,8 +45,8 @@ protected:
     GameObject& box(const std::string& name, Vector3 p, Color color = Color::white()) {
         GameObject& go = GameObject::Create(name);
         go.transform().setPosition(p);
-        go.addComponent<MeshFilter>();
-        go.addComponent<MeshRenderer>().color = color;
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>().color = color;
         return go;
     }
 };
@@ -56,7 +56,7 @@ TEST_F(Queue, CullsThousandsOfSmallObjectsAndSortsTransparentOnesBackToFront) {
     box("near", {0, 0, 5});
     box("glass near", {0, 0, 8}, {1, 1, 1, 0.5f});
     box("glass far", {0, 0, 30}, {1, 1, 1, 0.5f});
-    box("hidden", {0, 0, 12}).getComponent<MeshRenderer>()->setEnabled(false);
+    box("hidden", {0, 0, 12}).GetComponent<MeshRenderer>()->setEnabled(false);
 
     render::SceneView view;
     render::collectScene(view);
@@ -74,10 +74,10 @@ TEST_F(Queue, CullsThousandsOfSmallObjectsAndSortsTransparentOnesBackToFront) {
 TEST_F(Queue, CameraPicksTheMainOneAndProjectsToPixels) {
     ui::setScreenSize(800, 600);
     GameObject& back = GameObject::Create("back");
-    back.addComponent<Camera>().depth = 5;
+    back.AddComponent<Camera>().depth = 5;
     GameObject& main = GameObject::Create("main");
     main.setTag("MainCamera");
-    auto& cam = main.addComponent<Camera>();
+    auto& cam = main.AddComponent<Camera>();
     cam.depth = 1;
     EXPECT_EQ(Camera::main().getOrNull(), &cam);
     EXPECT_EQ(Camera::allCameras().front().getOrNull(), &cam);  // lowest depth draws first

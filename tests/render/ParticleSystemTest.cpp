@@ -11,8 +11,8 @@ class Particles : public test::HeadlessWorld {
 protected:
     ParticleSystem& emitter(bool playOnAwake = false) {
         GameObject& go = GameObject::Create("fx");
-        go.SetActive(false);  // set fields before Awake
-        auto& ps = go.addComponent<ParticleSystem>();
+        go.setActive(false);  // set fields before Awake
+        auto& ps = go.AddComponent<ParticleSystem>();
         ps.playOnAwake = playOnAwake;
         ps.randomSeed = 42;
         return ps;
@@ -24,17 +24,17 @@ TEST_F(Particles, BurstRateLifetimeAndStop) {
     ps.burstCount = 25;
     ps.rateOverTime = 50;
     ps.startLifetime = 1.0f;  // each lives 0.8 .. 1.2 s
-    ps.gameObject().SetActive(true);
+    ps.gameObject().setActive(true);
     EXPECT_EQ(ps.particleCount(), 0);
     ps.Play();
     EXPECT_EQ(ps.particleCount(), 25);
-    ps.simulate(0.5f);
+    ps.Simulate(0.5f);
     EXPECT_EQ(ps.particleCount(), 50);
     ps.Stop();
-    ps.simulate(0.5f);
+    ps.Simulate(0.5f);
     EXPECT_GT(ps.particleCount(), 0);  // no new ones; the old ones live out their lives
     EXPECT_LT(ps.particleCount(), 50);
-    ps.simulate(1.0f);
+    ps.Simulate(1.0f);
     EXPECT_EQ(ps.particleCount(), 0);
     EXPECT_FALSE(ps.isPlaying());
 }
@@ -50,20 +50,20 @@ TEST_F(Particles, FlyAlongForwardFallWithGravityAndFadeOverLife) {
     ps.startSize = 1;
     ps.endSize = 0;
     ps.transform().setRotation(Quaternion::Euler(0, 90, 0));  // forward = +x
-    ps.gameObject().SetActive(true);
+    ps.gameObject().setActive(true);
     ps.Emit(1);
-    ps.simulate(0.5f);
+    ps.Simulate(0.5f);
     const Particle& p = ps.particles().at(0);
     EXPECT_GT(p.position.x, 1.4f);               // 0.5 s at 3..5 m/s
     EXPECT_NEAR(p.position.z, 0, 1e-4f);
     EXPECT_LT(p.velocity.y, -4.8f);              // 0.5 s of 9.81 m/s^2
     float life = p.age / p.lifetime;
-    EXPECT_NEAR(ps.colorOf(p).a, 1 - life, 1e-4f);
-    EXPECT_NEAR(ps.sizeOf(p), 1 - life, 1e-4f);
+    EXPECT_NEAR(ps.ColorOf(p).a, 1 - life, 1e-4f);
+    EXPECT_NEAR(ps.SizeOf(p), 1 - life, 1e-4f);
 
     // World space: moving the emitter leaves a live particle on its own path.
     ps.transform().setPosition({0, 0, 10});
-    ps.simulate(0.1f);
+    ps.Simulate(0.1f);
     EXPECT_NEAR(ps.particles().at(0).position.z, 0, 1e-4f);
 }
 
@@ -73,12 +73,12 @@ TEST_F(Particles, WithoutLoopEmissionEndsAfterItsDuration) {
     ps.duration = 1.0f;
     ps.rateOverTime = 10;
     ps.startLifetime = 5;
-    ps.gameObject().SetActive(true);
+    ps.gameObject().setActive(true);
     ps.Play();
-    for (int i = 0; i < 10; ++i) ps.simulate(0.1f);
+    for (int i = 0; i < 10; ++i) ps.Simulate(0.1f);
     int atEnd = ps.particleCount();
     EXPECT_NEAR(atEnd, 10, 1);
-    ps.simulate(0.5f);
+    ps.Simulate(0.5f);
     EXPECT_EQ(ps.particleCount(), atEnd);
     EXPECT_FALSE(ps.isEmitting());
 }
@@ -87,7 +87,7 @@ TEST_F(Particles, PlayOnAwakeEmitsInFramesAndAPauseHoldsThem) {
     ParticleSystem& ps = emitter(true);
     ps.rateOverTime = 20;
     ps.maxParticles = 15;
-    ps.gameObject().SetActive(true);
+    ps.gameObject().setActive(true);
     runFrames(50, 0.02f);  // one second
     EXPECT_EQ(ps.particleCount(), 15);  // capped
     Time::setTimeScale(0);

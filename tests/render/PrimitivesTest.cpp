@@ -17,7 +17,7 @@ class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(Primitive, HasItsDocumentedSizeAndFacesOutwards) {
     const PrimitiveCase& c = GetParam();
-    auto mesh = Mesh::primitive(c.name);
+    auto mesh = Mesh::Primitive(c.name);
     Bounds b = mesh->bounds();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(b.extents[i] * 2, c.size[i], 1e-3f) << c.name << " axis " << i;
     ASSERT_EQ(mesh->triangles.size() % 3, 0u);
@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(All, Primitive,
 using Terrain = test::HeadlessWorld;
 
 TEST_F(Terrain, BuildsAGridFromHeightsAndRejectsABadOne) {
-    auto& t = GameObject::Create("terrain").addComponent<TerrainMesh>();
+    auto& t = GameObject::Create("terrain").AddComponent<TerrainMesh>();
     std::vector<float> h = {0, 1, 0, 2, 3, 2};  // 3 wide, 2 long
-    t.setHeights(3, 2, h, {2, 5});
+    t.SetHeights(3, 2, h, {2, 5});
     ASSERT_TRUE(t.mesh());
     EXPECT_EQ(t.mesh()->vertices.size(), 6u);
     EXPECT_EQ(t.mesh()->triangles.size(), 2u * 2 * 3);
@@ -60,7 +60,7 @@ TEST_F(Terrain, BuildsAGridFromHeightsAndRejectsABadOne) {
     EXPECT_GT(t.mesh()->normals[0].y, 0);  // normals point up out of the ground
 
     auto before = t.mesh();
-    t.setHeights(3, 3, h, {1, 1});  // needs nine heights
+    t.SetHeights(3, 3, h, {1, 1});  // needs nine heights
     EXPECT_EQ(t.mesh(), before);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("terrain"), std::string::npos);

@@ -12,7 +12,7 @@ using SceneLook = test::HeadlessWorld;
 
 TEST_F(SceneLook, ReadsWhatIsGivenAndStartsFromTheDefaults) {
     const RenderSettings defaults;
-    RenderSettings::loadFromSceneSettings(R"({"render": {"skyTop": [0.1, 0.2, 0.3], "fog": false,
+    RenderSettings::LoadFromSceneSettings(R"({"render": {"skyTop": [0.1, 0.2, 0.3], "fog": false,
         "fogStart": 5, "fogEnd": 50, "ambientLight": [0.5, 0.5, 0.5, 1]}})");
     const RenderSettings& now = RenderSettings::current();
     EXPECT_EQ(now.skyTop, Color(0.1f, 0.2f, 0.3f, 1));
@@ -23,7 +23,7 @@ TEST_F(SceneLook, ReadsWhatIsGivenAndStartsFromTheDefaults) {
     EXPECT_EQ(now.skyHorizon, defaults.skyHorizon);
     EXPECT_TRUE(errors().empty());
 
-    RenderSettings::loadFromSceneSettings(R"({"physics": {}})");
+    RenderSettings::LoadFromSceneSettings(R"({"physics": {}})");
     EXPECT_EQ(RenderSettings::current().skyTop, defaults.skyTop);
     EXPECT_TRUE(RenderSettings::current().fog);
 }
@@ -38,7 +38,7 @@ TEST_F(SceneLook, ABadValueIsOneErrorAndKeepsTheDefault) {
                           Case{R"({"render": {"skyTop": "blue", "fogEnd": 90}})", "skyTop"},
                           Case{R"({"render": {"fogStart": "near", "fogEnd": 90}})", "fogStart"}}) {
         size_t before = errors().size();
-        RenderSettings::loadFromSceneSettings(c.json);
+        RenderSettings::LoadFromSceneSettings(c.json);
         ASSERT_EQ(errors().size(), before + 1) << c.json;
         EXPECT_NE(errors().back().find(c.key), std::string::npos) << errors().back();
         EXPECT_EQ(RenderSettings::current().skyTop, defaults.skyTop) << c.json;

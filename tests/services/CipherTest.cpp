@@ -23,20 +23,20 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : vectors) {
-        EXPECT_EQ(Cipher::base64Encode(plain), encoded);
-        EXPECT_EQ(Cipher::base64Decode(encoded), plain);
+        EXPECT_EQ(Cipher::Base64Encode(plain), encoded);
+        EXPECT_EQ(Cipher::Base64Decode(encoded), plain);
     }
-    EXPECT_EQ(Cipher::base64Encode(fromHex("fbff")), "+/8=");
+    EXPECT_EQ(Cipher::Base64Encode(fromHex("fbff")), "+/8=");
 }
 
 TEST(Base64, SkipsWhiteSpaceAnywhere) {
-    EXPECT_EQ(Cipher::base64Decode(" Zm9v\r\nYmFy\n"), "foobar");
-    EXPECT_EQ(Cipher::base64Decode("Zm\t9vYg==\n"), "foob");
+    EXPECT_EQ(Cipher::Base64Decode(" Zm9v\r\nYmFy\n"), "foobar");
+    EXPECT_EQ(Cipher::Base64Decode("Zm\t9vYg==\n"), "foob");
 }
 
 TEST(Base64, RejectsWhatIsNotStandardBase64) {
     for (const char* bad : {"Zm9", "Zm9v!", "Zm9v_-==", "Zg=a", "=Zg=", "Zg===", "====", "Z===", "Zm9vYg"})
-        EXPECT_FALSE(Cipher::base64Decode(bad)) << bad;
+        EXPECT_FALSE(Cipher::Base64Decode(bad)) << bad;
 }
 
 TEST(Aes128Cbc, MatchesTheStandardVectorAndPadsAWholeBlock) {
@@ -45,29 +45,29 @@ TEST(Aes128Cbc, MatchesTheStandardVectorAndPadsAWholeBlock) {
     Cipher::Block key = blockFromHex("2b7e151628aed2a6abf7158809cf4f3c");
     Cipher::Block iv = blockFromHex("000102030405060708090a0b0c0d0e0f");
     std::string plain = fromHex("6bc1bee22e409f96e93d7e117393172a");
-    std::string cipher = Cipher::aes128CbcEncrypt(plain, key, iv);
+    std::string cipher = Cipher::Aes128CbcEncrypt(plain, key, iv);
     ASSERT_EQ(cipher.size(), 32u);
     EXPECT_EQ(cipher.substr(0, 16), fromHex("7649abac8119b246cee98e9b12e9197d"));
-    EXPECT_EQ(Cipher::aes128CbcDecrypt(cipher, key, iv), plain);
+    EXPECT_EQ(Cipher::Aes128CbcDecrypt(cipher, key, iv), plain);
 }
 
 TEST(Aes128Cbc, RoundTripsEveryLengthAroundABlock) {
     Cipher::Block key = blockFromHex("000102030405060708090a0b0c0d0e0f");
     for (size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 100u}) {
         std::string plain(n, 'x');
-        std::string cipher = Cipher::aes128CbcEncrypt(plain, key, key);
+        std::string cipher = Cipher::Aes128CbcEncrypt(plain, key, key);
         EXPECT_EQ(cipher.size(), (n / 16 + 1) * 16) << n;
-        EXPECT_EQ(Cipher::aes128CbcDecrypt(cipher, key, key), plain) << n;
+        EXPECT_EQ(Cipher::Aes128CbcDecrypt(cipher, key, key), plain) << n;
     }
 }
 
 TEST(Aes128Cbc, RefusesBrokenCipherText) {
     Cipher::Block key = blockFromHex("000102030405060708090a0b0c0d0e0f");
     Cipher::Block other = blockFromHex("0f0e0d0c0b0a09080706050403020100");
-    std::string cipher = Cipher::aes128CbcEncrypt("{\"key2\":\"curr_stage\",\"value2\":\"3\"}", key, key);
-    EXPECT_FALSE(Cipher::aes128CbcDecrypt("", key, key));
-    EXPECT_FALSE(Cipher::aes128CbcDecrypt(cipher.substr(0, 20), key, key));
-    EXPECT_FALSE(Cipher::aes128CbcDecrypt(cipher, other, other));  // the last block's padding is noise
+    std::string cipher = Cipher::Aes128CbcEncrypt("{\"key2\":\"curr_stage\",\"value2\":\"3\"}", key, key);
+    EXPECT_FALSE(Cipher::Aes128CbcDecrypt("", key, key));
+    EXPECT_FALSE(Cipher::Aes128CbcDecrypt(cipher.substr(0, 20), key, key));
+    EXPECT_FALSE(Cipher::Aes128CbcDecrypt(cipher, other, other));  // the last block's padding is noise
 }
 
 }  // namespace

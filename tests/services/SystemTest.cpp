@@ -57,7 +57,7 @@ TEST(DataFolder, IsCreatedPrivateOnFirstUseAndHoldsTheLog) {
     env.set("XDG_DATA_HOME", root.path.c_str());
     System::setDataDir("");
     std::string expected = root.path + "/gorgeleap";
-    EXPECT_FALSE(System::fileExists(expected));
+    EXPECT_FALSE(System::FileExists(expected));
 
     EXPECT_EQ(System::dataDir(), expected);
     struct stat st {};
@@ -65,8 +65,8 @@ TEST(DataFolder, IsCreatedPrivateOnFirstUseAndHoldsTheLog) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    Log::info("DataFolderTest", "first line in the new folder");
-    auto log = System::readFile(expected + "/gorgeleap.log");
+    Log::Info("DataFolderTest", "first line in the new folder");
+    auto log = System::ReadFile(expected + "/gorgeleap.log");
     ASSERT_TRUE(log);
     EXPECT_NE(log->find("first line in the new folder"), std::string::npos);
     Log::setFile("");
@@ -81,7 +81,7 @@ TEST(DataFolder, AnOverrideWinsAndAFolderThatCannotBeMadeIsReportedOnce) {
     System::dataDir();
     System::dataDir();
     EXPECT_EQ(data.logged.size(), 1u);
-    EXPECT_FALSE(System::writeFileAtomic(data.file("plain/sub/k.json"), "v"));
+    EXPECT_FALSE(System::WriteFileAtomic(data.file("plain/sub/k.json"), "v"));
 }
 
 TEST(DataFolder, TheRunOptionsSetTheFolderAndTheSettingsFile) {
@@ -94,31 +94,31 @@ TEST(DataFolder, TheRunOptionsSetTheFolderAndTheSettingsFile) {
         options.dataDir = folder;
         options.configFile = data.file("deploy.json");
         installModules(engine, options);
-        EXPECT_TRUE(System::fileExists(folder + "/gorgeleap.log"));
+        EXPECT_TRUE(System::FileExists(folder + "/gorgeleap.log"));
     }
     EXPECT_EQ(System::dataDir(), folder);
-    EXPECT_EQ(System::deploymentSetting("property_pass_phrase"), "other");
+    EXPECT_EQ(System::DeploymentSetting("property_pass_phrase"), "other");
     System::setDeploymentFile("");
 }
 
 TEST(WholeFiles, AtomicWriteReplacesTheFileAndLeavesNothingBehind) {
     test::TempFolder dir;
     std::string path = dir.file("p.json");
-    EXPECT_FALSE(System::readFile(path));
-    ASSERT_TRUE(System::writeFileAtomic(path, "first"));
-    ASSERT_TRUE(System::writeFileAtomic(path, std::string("se\0cond", 7)));
-    EXPECT_EQ(System::readFile(path), std::string("se\0cond", 7));
+    EXPECT_FALSE(System::ReadFile(path));
+    ASSERT_TRUE(System::WriteFileAtomic(path, "first"));
+    ASSERT_TRUE(System::WriteFileAtomic(path, std::string("se\0cond", 7)));
+    EXPECT_EQ(System::ReadFile(path), std::string("se\0cond", 7));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"p.json"});
 }
 
 TEST(WholeFiles, AFailedWriteSaysWhyAndCleansUp) {
     test::TempFolder dir;
     std::string error;
-    EXPECT_FALSE(System::writeFileAtomic(dir.file("missing/p.json"), "x", &error));
+    EXPECT_FALSE(System::WriteFileAtomic(dir.file("missing/p.json"), "x", &error));
     EXPECT_NE(error.find("missing/p.json"), std::string::npos);
 
     std::filesystem::create_directories(dir.file("taken.json/inner"));
-    EXPECT_FALSE(System::writeFileAtomic(dir.file("taken.json"), "x", &error));
+    EXPECT_FALSE(System::WriteFileAtomic(dir.file("taken.json"), "x", &error));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"taken.json"});
 }
 
@@ -127,19 +127,19 @@ TEST(DeploymentSettings, ReadsStringsAndToleratesOtherKeys) {
     std::ofstream(dir.file("d.json")) << R"({"house_ad_host":"http://127.0.0.1:8080","ad_count":3,
         "nested":{"a":1},"property_pass_phrase":"phrase"})";
     System::setDeploymentFile(dir.file("d.json"));
-    EXPECT_EQ(System::deploymentSetting("property_pass_phrase"), "phrase");
-    EXPECT_EQ(System::deploymentSetting("house_ad_host"), "http://127.0.0.1:8080");
-    EXPECT_FALSE(System::deploymentSetting("ad_count"));
-    EXPECT_FALSE(System::deploymentSetting("absent"));
+    EXPECT_EQ(System::DeploymentSetting("property_pass_phrase"), "phrase");
+    EXPECT_EQ(System::DeploymentSetting("house_ad_host"), "http://127.0.0.1:8080");
+    EXPECT_FALSE(System::DeploymentSetting("ad_count"));
+    EXPECT_FALSE(System::DeploymentSetting("absent"));
 
     System::setDeploymentFile(dir.file("none.json"));
-    EXPECT_FALSE(System::deploymentSetting("property_pass_phrase"));
+    EXPECT_FALSE(System::DeploymentSetting("property_pass_phrase"));
     System::setDeploymentFile("");
 }
 
 TEST(DeploymentSettings, TheShippedFileHoldsThePropertyPassPhrase) {
     System::setDeploymentFile("");
-    EXPECT_EQ(System::deploymentSetting("property_pass_phrase"), "vopnuhsgitzwb");
+    EXPECT_EQ(System::DeploymentSetting("property_pass_phrase"), "vopnuhsgitzwb");
 }
 
 TEST(SystemLanguage, ComesFromTheLocaleVariablesInTheirOrder) {
@@ -170,12 +170,12 @@ protected:
     OpenUrl() {
         System::setHost(fake);
         Log::setQuiet(true);
-        listener = Log::addListener([this](LogLevel l, std::string_view, std::string_view m) {
+        listener = Log::AddListener([this](LogLevel l, std::string_view, std::string_view m) {
             if (l == LogLevel::Warning) warnings.emplace_back(m);
         });
     }
     ~OpenUrl() override {
-        Log::removeListener(listener);
+        Log::RemoveListener(listener);
         Log::setQuiet(false);
         System::setHost(nullptr);
     }
@@ -207,9 +207,9 @@ TEST(DesktopHostOpenUrl, HandsTheLinkToXdgOpenAsOneArgumentWithoutAShell) {
 
     const std::string url = "https://example.com/?q=$(touch${IFS}" + dir.file("pwned") + ")&x=`id`;y|z'\"";
     EXPECT_TRUE(System::OpenURL(url));
-    for (int i = 0; i < 500 && !System::fileExists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(System::readFile(record), "1\n" + url + "\n");
-    EXPECT_FALSE(System::fileExists(dir.file("pwned")));
+    for (int i = 0; i < 500 && !System::FileExists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(System::ReadFile(record), "1\n" + url + "\n");
+    EXPECT_FALSE(System::FileExists(dir.file("pwned")));
 }
 
 class QuitTest : public test::HeadlessWorld {};

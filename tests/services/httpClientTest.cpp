@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/http.h"
-#include "services/httpTestServer.h"
+#include "support/HttpTestServer.h"
 
 namespace gorge::test {
 namespace {
@@ -21,11 +21,11 @@ public:
     int doneFrame = -1;
 
     Routine Post(std::string url, std::string body, std::vector<Http::Header> headers) {
-        text = co_await Http::post(std::move(url), std::move(body), std::move(headers));
+        text = co_await Http::Post(std::move(url), std::move(body), std::move(headers));
         doneFrame = Time::frameCount();
     }
     Routine Picture(std::string url) {
-        picture = co_await Http::getPicture(std::move(url));
+        picture = co_await Http::GetPicture(std::move(url));
         doneFrame = Time::frameCount();
     }
 };
@@ -44,7 +44,7 @@ class HttpClient : public HeadlessWorld {
 protected:
     HttpClient() {
         useShortNetworkTimeouts();
-        fetcher = &GameObject::Create("fetcher").addComponent<Fetcher>();
+        fetcher = &GameObject::Create("fetcher").AddComponent<Fetcher>();
     }
     ~HttpClient() override {
         server.stop();
@@ -257,9 +257,9 @@ TEST_F(HttpClient, SceneUnloadCancelsTheSceneRequestsButNotTheKeptOnes) {
     Http::Request r;
     r.url = server.url("/hang");
     r.post = true;
-    Http::start(r, {[&](const Http::TextResult& t) { plain = t; }, {}});
+    Http::Start(r, {[&](const Http::TextResult& t) { plain = t; }, {}});
     r.keepAcrossScenes = true;
-    Http::start(r, {[&](const Http::TextResult& t) { kept = t; }, {}});
+    Http::Start(r, {[&](const Http::TextResult& t) { kept = t; }, {}});
     runFrames(3);
     EXPECT_EQ(Http::pendingCount(), 3u);
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "devserver/DevServer.h"
-#include "services/remoteConfigFixture.h"
+#include "services/remote_config/RemoteConfigFixture.h"
 
 namespace gorge::test {
 namespace {
@@ -45,13 +45,13 @@ TEST_F(DevServer, ServesTheSettingsFileToTheRemoteConfigClientAndLogsEachRequest
     System::setDeploymentFile(folder.file("deployment.json"));
 
     std::optional<RemoteConfig::ConfigResponse> got;
-    int id = RemoteConfig::addFetchCompletedHandler([&](const RemoteConfig::ConfigResponse& r) { got = r; });
-    RemoteConfig::fetchConfigs({}, {});
+    int id = RemoteConfig::AddFetchCompletedHandler([&](const RemoteConfig::ConfigResponse& r) { got = r; });
+    RemoteConfig::FetchConfigs({}, {});
     runFramesUntil(engine, [&] { return got.has_value(); });
-    RemoteConfig::removeFetchCompletedHandler(id);
+    RemoteConfig::RemoveFetchCompletedHandler(id);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->origin, RemoteConfig::ConfigOrigin::Remote) << got->error;
-    EXPECT_EQ(got->config.getString("banneradtype"), "admob");
+    EXPECT_EQ(got->config.GetString("banneradtype"), "admob");
     running.stop();  // the log line is written after the answer
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_EQ(logLines()[0].rfind("POST /remote-config 200 ", 0), 0u) << logLines()[0];

@@ -1,4 +1,4 @@
-#include "services/httpTestServer.h"
+#include "support/HttpTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/remoteConfigFixture.h"
+#include "services/remote_config/RemoteConfigFixture.h"
 
 namespace gorge::test {
 namespace {
@@ -15,7 +15,7 @@ TEST_F(RemoteConfigClient, SendsTheWireFormatAndDeliversFetchedValuesOnALaterFra
     answer(200, R"({"configs":{"adtype":2,"banneradtype":"tnk","ratio":0.5,"on":true,"list":[1]}})");
     RemoteConfig::setCustomUserId("plumwickgrove");
     int askedAt = Time::frameCount();
-    RemoteConfig::fetchConfigs({}, {});
+    RemoteConfig::FetchConfigs({}, {});
     waitForResponses(1);
 
     ASSERT_EQ(requests.size(), 1u);
@@ -25,17 +25,17 @@ TEST_F(RemoteConfigClient, SendsTheWireFormatAndDeliversFetchedValuesOnALaterFra
     const auto& r = responses[0];
     EXPECT_EQ(r.origin, ConfigOrigin::Remote);
     EXPECT_GT(responseFrames[0], askedAt);
-    EXPECT_EQ(r.config.getInt("adtype"), 2);
-    EXPECT_EQ(r.config.getString("banneradtype"), "tnk");
-    EXPECT_FALSE(r.config.hasKey("on")) << "only numbers and strings are settings";
-    EXPECT_FALSE(r.config.hasKey("list"));
-    EXPECT_EQ(RemoteConfig::getInt("adtype", 7), 2);
+    EXPECT_EQ(r.config.GetInt("adtype"), 2);
+    EXPECT_EQ(r.config.GetString("banneradtype"), "tnk");
+    EXPECT_FALSE(r.config.HasKey("on")) << "only numbers and strings are settings";
+    EXPECT_FALSE(r.config.HasKey("list"));
+    EXPECT_EQ(RemoteConfig::GetInt("adtype", 7), 2);
     EXPECT_TRUE(cacheExists());
 }
 
 TEST_F(RemoteConfigClient, TypedReadsGiveTheDefaultForOtherKindsAndMissingKeys) {
     answer(200, R"({"configs":{"n":7,"neg":-3,"half":2.5,"whole":2.0,"huge":3000000000,"text":"7","empty":""}})");
-    RemoteConfig::fetchConfigs({}, {});
+    RemoteConfig::FetchConfigs({}, {});
     waitForResponses(1);
     const auto& c = responses[0].config;
     struct Case {
@@ -46,22 +46,22 @@ TEST_F(RemoteConfigClient, TypedReadsGiveTheDefaultForOtherKindsAndMissingKeys) 
     for (Case k : {Case{"n", 7, "d"}, Case{"neg", -3, "d"}, Case{"half", 99, "d"}, Case{"whole", 99, "d"},
                    Case{"huge", 99, "d"}, Case{"text", 99, "7"}, Case{"empty", 99, ""}, Case{"missing", 99, "d"}}) {
         SCOPED_TRACE(k.key);
-        EXPECT_EQ(c.getInt(k.key, 99), k.asInt);
-        EXPECT_EQ(c.getString(k.key, "d"), k.asString);
+        EXPECT_EQ(c.GetInt(k.key, 99), k.asInt);
+        EXPECT_EQ(c.GetString(k.key, "d"), k.asString);
     }
 }
 
 TEST_F(RemoteConfigClient, AFailedFetchGivesTheKeptAnswerElseTheDefaults) {
     // Nothing kept yet: every failure is Default with no values.
     answer(500, R"({"configs":{"adtype":1}})");
-    RemoteConfig::fetchConfigs({}, {});
+    RemoteConfig::FetchConfigs({}, {});
     waitForResponses(1);
     EXPECT_EQ(responses[0].origin, ConfigOrigin::Default);
     EXPECT_TRUE(responses[0].config.values.empty());
     EXPECT_FALSE(cacheExists());
 
     answer(200, R"({"configs":{"adtype":2}})");
-    RemoteConfig::fetchConfigs({}, {});
+    RemoteConfig::FetchConfigs({}, {});
     waitForResponses(2);
     ASSERT_EQ(responses[1].origin, ConfigOrigin::Remote);
 
@@ -89,11 +89,11 @@ TEST_F(RemoteConfigClient, AFailedFetchGivesTheKeptAnswerElseTheDefaults) {
         writeDeployment(c.url.empty() ? server.url("/config") : c.url);
         size_t before = responses.size();
         int frames = Time::frameCount();
-        RemoteConfig::fetchConfigs({}, {});
+        RemoteConfig::FetchConfigs({}, {});
         waitForResponses(before + 1);
         const auto& r = responses.back();
         EXPECT_EQ(r.origin, ConfigOrigin::Cached);
-        EXPECT_EQ(r.config.getInt("adtype"), 2);
+        EXPECT_EQ(r.config.GetInt("adtype"), 2);
         EXPECT_FALSE(r.error.empty());
         EXPECT_GE(Time::frameCount() - frames, 2) << "frames went on during the fetch";
     }
@@ -102,16 +102,16 @@ TEST_F(RemoteConfigClient, AFailedFetchGivesTheKeptAnswerElseTheDefaults) {
 }
 
 TEST_F(RemoteConfigClient, ADamagedKeptAnswerCountsAsNone) {
-    ASSERT_TRUE(System::writeFileAtomic(dataDir.file(RemoteConfig::cacheFileName), "{\"configs\":"));
+    ASSERT_TRUE(System::WriteFileAtomic(dataDir.file(RemoteConfig::cacheFileName), "{\"configs\":"));
     answer(500, "");
-    RemoteConfig::fetchConfigs({}, {});
+    RemoteConfig::FetchConfigs({}, {});
     waitForResponses(1);
     EXPECT_EQ(responses[0].origin, ConfigOrigin::Default);
 }
 
 TEST_F(RemoteConfigClient, NoAddressMeansDefaultsOnTheNextFrameWithoutARequest) {
     writeDeployment("");
-    RemoteConfig::fetchConfigs({}, {});
+    RemoteConfig::FetchConfigs({}, {});
     EXPECT_TRUE(responses.empty()) << "not within the call";
     runFrames(1);
     ASSERT_EQ(responses.size(), 1u);

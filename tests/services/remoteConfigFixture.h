@@ -13,7 +13,7 @@
 #include "platform/remote_config.h"
 #include "platform/system.h"
 #include "support/TempFolder.h"
-#include "services/httpTestServer.h"
+#include "support/HttpTestServer.h"
 
 namespace gorge::test {
 
@@ -34,7 +34,7 @@ protected:
         });
         server.start();
         writeDeployment(server.url("/config"));
-        handlerId_ = RemoteConfig::addFetchCompletedHandler([this](const RemoteConfig::ConfigResponse& r) {
+        handlerId_ = RemoteConfig::AddFetchCompletedHandler([this](const RemoteConfig::ConfigResponse& r) {
             responses.push_back(r);
             responseFrames.push_back(Time::frameCount());
         });
@@ -44,7 +44,7 @@ protected:
         server.release();
         runFramesUntil(engine, [] { return Http::pendingCount() == 0; });
         runFrames(1);
-        RemoteConfig::removeFetchCompletedHandler(handlerId_);
+        RemoteConfig::RemoveFetchCompletedHandler(handlerId_);
         server.stop();
         System::setDeploymentFile("");
         Http::setLimits({});
@@ -71,7 +71,7 @@ protected:
         std::lock_guard lock(mutex_);
         return requests.size();
     }
-    bool cacheExists() const { return System::fileExists(dataDir.file(RemoteConfig::cacheFileName)); }
+    bool cacheExists() const { return System::FileExists(dataDir.file(RemoteConfig::cacheFileName)); }
 
     struct Seen {
         std::string body;

@@ -74,9 +74,9 @@ TEST_F(PropertyDaoTest, ADamagedFileReadsAsMissingWithOneLineAndTheNextWriteRepl
     const std::pair<const char*, std::string> damaged[] = {
         {"empty file", ""},
         {"bad Base64", "this is not base64!"},
-        {"not whole blocks", Cipher::base64Encode("fifteen bytes..")},
+        {"not whole blocks", Cipher::Base64Encode("fifteen bytes..")},
         {"bad padding", Encryptor::Encrypt(R"({"key2":"k","value2":"3"})", "another phrase")},
-        {"a padding block cut off", Cipher::base64Encode(Cipher::base64Decode(wholeBlock)->substr(0, 16))},
+        {"a padding block cut off", Cipher::Base64Encode(Cipher::Base64Decode(wholeBlock)->substr(0, 16))},
         {"not JSON", Encryptor::Encrypt("curr_stage=3", kPassPhrase)},
         {"JSON but no object", Encryptor::Encrypt(R"(["curr_stage","3"])", kPassPhrase)},
         {"not UTF-8", Encryptor::Encrypt("{\"key2\":\"k\",\"value2\":\"\xc3\"}", kPassPhrase)},

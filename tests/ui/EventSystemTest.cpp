@@ -36,8 +36,8 @@ public:
     void SetLevel(float v) { level = v; }
 };
 GORGE_COMPONENT(ClickCounter) {
-    t.method("Clicked", &ClickCounter::Clicked);
-    t.method("SetLevel", &ClickCounter::SetLevel);
+    t.Method("Clicked", &ClickCounter::Clicked);
+    t.Method("SetLevel", &ClickCounter::SetLevel);
 }
 
 class Pointers : public test::HeadlessWorld {
@@ -45,7 +45,7 @@ protected:
     Pointers() {
         ui::setScreenSize(1280, 720);
         canvas = &GameObject::Create("Canvas");
-        canvas->addComponent<Canvas>();
+        canvas->AddComponent<Canvas>();
     }
     ~Pointers() override { ui::setScreenSize(0, 0); }
 
@@ -53,11 +53,11 @@ protected:
     GameObject& box(const std::string& name, GameObject& parent, float x, float y, float w, float h) {
         GameObject& go = GameObject::Create(name);
         go.transform().setParent(&parent.transform());
-        auto& rt = go.addComponent<RectTransform>();
+        auto& rt = go.AddComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
         rt.anchoredPosition = {x, y};
         rt.sizeDelta = {w, h};
-        go.addComponent<Image>();
+        go.AddComponent<Image>();
         return go;
     }
     // Screen points are y down: a canvas y becomes 720 - y.
@@ -76,9 +76,9 @@ protected:
 
 TEST_F(Pointers, ClickOnAButtonRunsItsBoundActionOnlyWhenReleasedOverIt) {
     GameObject& hud = GameObject::Create("hud");
-    auto& counter = hud.addComponent<ClickCounter>();
+    auto& counter = hud.AddComponent<ClickCounter>();
     GameObject& b = box("play", *canvas, 100, 100, 200, 60);
-    b.addComponent<Button>().onClick.calls.push_back({Ref<GameObject>(&hud), "ClickCounter", "Clicked", {}});
+    b.AddComponent<Button>().onClick.calls.push_back({Ref<GameObject>(&hud), "ClickCounter", "Clicked", {}});
     runFrames(1);
 
     tap(0, 150, 130);
@@ -99,7 +99,7 @@ TEST_F(Pointers, ClickOnAButtonRunsItsBoundActionOnlyWhenReleasedOverIt) {
 TEST_F(Pointers, EventsBubbleToTheParentHandlerAndCarryTheObjectUnderThePointer) {
     GameObject& controls = GameObject::Create("mobileControls");
     controls.transform().setParent(&canvas->transform());
-    auto& rec = controls.addComponent<Recorder>();
+    auto& rec = controls.AddComponent<Recorder>();
     box("left", controls, 0, 0, 100, 100);
     box("accel", controls, 300, 0, 100, 100);
     runFrames(1);
@@ -116,25 +116,25 @@ TEST_F(Pointers, EventsBubbleToTheParentHandlerAndCarryTheObjectUnderThePointer)
 }
 
 TEST_F(Pointers, TheTopmostTargetWinsAndNonTargetsAreSeeThrough) {
-    auto& back = box("back", *canvas, 0, 0, 400, 400).addComponent<Recorder>();
-    auto& front = box("front", *canvas, 100, 100, 100, 100).addComponent<Recorder>();
+    auto& back = box("back", *canvas, 0, 0, 400, 400).AddComponent<Recorder>();
+    auto& front = box("front", *canvas, 100, 100, 100, 100).AddComponent<Recorder>();
     GameObject& label = box("label", *canvas, 100, 100, 100, 100);
-    label.getComponent<Image>()->raycastTarget = false;  // drawn on top, but not hit
+    label.GetComponent<Image>()->raycastTarget = false;  // drawn on top, but not hit
     runFrames(1);
 
-    EXPECT_EQ(EventSystem::raycast({150, 720 - 150})->name(), "front");
+    EXPECT_EQ(EventSystem::Raycast({150, 720 - 150})->name(), "front");
     tap(0, 150, 150);
     tap(0, 50, 50);
     EXPECT_EQ(front.log, (std::vector<std::string>{"down:front:0", "up:front:0", "click:front:0"}));
     EXPECT_EQ(back.log, (std::vector<std::string>{"down:back:0", "up:back:0", "click:back:0"}));
 
-    front.gameObject().SetActive(false);
-    EXPECT_EQ(EventSystem::raycast({150, 720 - 150})->name(), "back");
+    front.gameObject().setActive(false);
+    EXPECT_EQ(EventSystem::Raycast({150, 720 - 150})->name(), "back");
 }
 
 TEST_F(Pointers, TwoFingersAreTrackedApart) {
-    auto& a = box("a", *canvas, 0, 0, 100, 100).addComponent<Recorder>();
-    auto& b = box("b", *canvas, 500, 0, 100, 100).addComponent<Recorder>();
+    auto& a = box("a", *canvas, 0, 0, 100, 100).AddComponent<Recorder>();
+    auto& b = box("b", *canvas, 500, 0, 100, 100).AddComponent<Recorder>();
     runFrames(1);
     pointer(1, 50, 50, PointerPhase::Down);
     pointer(2, 550, 50, PointerPhase::Down);
@@ -147,21 +147,21 @@ TEST_F(Pointers, TwoFingersAreTrackedApart) {
 
 TEST_F(Pointers, DraggingASliderSetsItsValueAndRunsItsAction) {
     GameObject& hud = GameObject::Create("hud");
-    auto& counter = hud.addComponent<ClickCounter>();
+    auto& counter = hud.AddComponent<ClickCounter>();
     GameObject& s = GameObject::Create("volume");
     s.transform().setParent(&canvas->transform());
-    auto& rt = s.addComponent<RectTransform>();
+    auto& rt = s.AddComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
     rt.anchoredPosition = {100, 100};
     rt.sizeDelta = {200, 20};
     GameObject& track = box("track", s, 0, 0, 200, 20);
-    auto& trackRt = *track.getComponent<RectTransform>();
+    auto& trackRt = *track.GetComponent<RectTransform>();
     trackRt.anchorMin = {0, 0};
     trackRt.anchorMax = {1, 1};
     trackRt.anchoredPosition = trackRt.sizeDelta = {0, 0};
     GameObject& fill = box("fill", track, 0, 0, 0, 0);
-    auto& slider = s.addComponent<Slider>();
-    slider.fillRect = fill.getComponent<RectTransform>();
+    auto& slider = s.AddComponent<Slider>();
+    slider.fillRect = fill.GetComponent<RectTransform>();
     slider.onValueChanged.calls.push_back({Ref<GameObject>(&hud), "ClickCounter", "SetLevel", {}});
     runFrames(1);
 

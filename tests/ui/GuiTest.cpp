@@ -27,7 +27,7 @@ public:
 using Gui = test::HeadlessWorld;
 
 TEST_F(Gui, RecordsEachPassAndStartsAfreshEveryFrame) {
-    auto& label = GameObject::Create("fps").addComponent<FrameLabel>();
+    auto& label = GameObject::Create("fps").AddComponent<FrameLabel>();
     runFrames(3);
     EXPECT_EQ(label.calls, 3);
     const auto& rec = GUI::recorded();
@@ -68,7 +68,7 @@ Extent extentOf(const std::vector<ui::UiQuad>& quads) {
 }
 
 TEST_F(Gui, TheStyleSetsSizeColourAndPlaceOfTheText) {
-    auto& label = GameObject::Create("label").addComponent<StyledLabel>();
+    auto& label = GameObject::Create("label").AddComponent<StyledLabel>();
     auto draw = [&](TextAnchor alignment, int fontSize) {
         label.style.alignment = alignment;
         label.style.fontSize = fontSize;
@@ -105,7 +105,7 @@ TEST_F(Gui, ABoxIsFilledEvenWithoutABackground) {
             GUI::Box(Rect(10, 80, 200, 50), "", blue);
         }
     };
-    GameObject::Create("boxes").addComponent<BoxDrawer>();
+    GameObject::Create("boxes").AddComponent<BoxDrawer>();
     runFrames(1);
     std::vector<ui::UiQuad> quads;
     ui::appendGui(quads);

@@ -18,7 +18,7 @@ protected:
     RectTransform& child(GameObject& parent, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos, Vector2 size) {
         GameObject& go = GameObject::Create("child");
         go.transform().setParent(&parent.transform());
-        auto& rt = go.addComponent<RectTransform>();
+        auto& rt = go.AddComponent<RectTransform>();
         rt.anchorMin = aMin;
         rt.anchorMax = aMax;
         rt.pivot = pivot;
@@ -38,7 +38,7 @@ TEST_F(UiLayout, CanvasScalesFromItsReferenceResolution) {
         {2560, 720, 0.5f, 1.41421f},  // halfway in log space: sqrt(2 * 1)
     };
     GameObject& go = GameObject::Create("Canvas");
-    auto& canvas = go.addComponent<Canvas>();
+    auto& canvas = go.AddComponent<Canvas>();
     for (const Case& c : cases) {
         ui::setScreenSize(c.w, c.h);
         canvas.matchWidthOrHeight = c.match;
@@ -49,7 +49,7 @@ TEST_F(UiLayout, CanvasScalesFromItsReferenceResolution) {
 
 TEST_F(UiLayout, AnchorsPivotAndSizePlaceTheRectangle) {
     GameObject& root = GameObject::Create("Canvas");
-    root.addComponent<Canvas>();
+    root.AddComponent<Canvas>();
     struct Case { Vector2 aMin, aMax, pivot, pos, size; Rect expected; };
     const Case cases[] = {
         // centred box
@@ -71,14 +71,14 @@ TEST_F(UiLayout, AnchorsPivotAndSizePlaceTheRectangle) {
 TEST_F(UiLayout, ScreenRectsAreInPixelsFromTheTopAndNest) {
     ui::setScreenSize(640, 360);  // half the reference: 0.5 pixels per unit
     GameObject& root = GameObject::Create("Canvas");
-    root.addComponent<Canvas>();
+    root.AddComponent<Canvas>();
     RectTransform& panel = child(root, {1, 0}, {1, 0}, {1, 0}, {-24, 24}, {360, 210});
     RectTransform& button = child(panel.gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 72}, {-32, 52});
     EXPECT_EQ(button.rect(), (Rect{912, 96, 328, 52}));
     EXPECT_EQ(button.screenRect(), (Rect{456, 360 - 74, 164, 26}));
 
     Vector2 local;
-    ASSERT_TRUE(button.screenPointToLocalPoint({456 + 82, 360 - 61}, local));  // the button's centre
+    ASSERT_TRUE(button.ScreenPointToLocalPoint({456 + 82, 360 - 61}, local));  // the button's centre
     EXPECT_NEAR(local.x, 0, 1e-3f);
     EXPECT_NEAR(local.y, 26, 1e-3f);  // pivot at the bottom edge, y up
 }

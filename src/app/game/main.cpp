@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
         if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) break;
     }
-    gorge::Log::info("Game", gorge::Log::format("{} frames, {} drawn", engine.stats().frames,
+    gorge::Log::Info("Game", gorge::Log::Format("{} frames, {} drawn", engine.stats().frames,
                                                 gorge::render::Renderer::instance()->framesDrawn()));
     return 0;
 }

@@ -27,13 +27,13 @@ std::optional<Target> locate(const FieldPath& p, std::string& error) {
         error = "no active object '" + p.object + "'";
         return std::nullopt;
     }
-    Ref<Component> c = go->getComponentByName(p.component);
+    Ref<Component> c = go->GetComponentByName(p.component);
     if (!c) {
         error = "'" + p.object + "' has no component '" + p.component + "'";
         return std::nullopt;
     }
-    const TypeInfo* info = TypeRegistry::of(*c);
-    const FieldInfo* f = info ? info->field(p.field) : nullptr;
+    const TypeInfo* info = TypeRegistry::Of(*c);
+    const FieldInfo* f = info ? info->Field(p.field) : nullptr;
     if (!f) {
         error = p.component + " has no field '" + p.field + "'";
         return std::nullopt;

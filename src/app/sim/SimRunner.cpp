@@ -24,15 +24,15 @@ void deliver(const SimEvent& ev) {
         std::string error;
         auto path = parseFieldPath(ev.key);
         if (!path) {
-            Log::error("Sim", "input line " + std::to_string(ev.line) + ": '" + ev.key + "' is not OBJECT/Component.field");
+            Log::Error("Sim", "input line " + std::to_string(ev.line) + ": '" + ev.key + "' is not OBJECT/Component.field");
             return;
         }
-        if (!writeField(*path, ev.value, error)) Log::error("Sim", "input line " + std::to_string(ev.line) + ": " + error);
+        if (!writeField(*path, ev.value, error)) Log::Error("Sim", "input line " + std::to_string(ev.line) + ": " + error);
         return;
     }
     InputInjector* in = inputInjector();
     if (!in) {
-        Log::warn("Sim", "input line " + std::to_string(ev.line) + ": no input module, event ignored");
+        Log::Warn("Sim", "input line " + std::to_string(ev.line) + ": no input module, event ignored");
         return;
     }
     switch (ev.kind) {
@@ -66,7 +66,7 @@ int runSim(const SimOptions& o) {
     }
 
     std::vector<std::string> errorLines;
-    int listener = Log::addListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
+    int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level == LogLevel::Error) errorLines.push_back(std::string(tag) + ": " + std::string(msg));
     });
 
@@ -88,13 +88,13 @@ int runSim(const SimOptions& o) {
         installModules(engine, ropts);
         render::Renderer* renderer = render::Renderer::instance();
         if (!ropts.headless && !renderer) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: cannot render: " << render::Renderer::startupError()
                       << "\n(rendering needs a display or EGL and OpenGL 3.3: try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
             return 3;
         }
         if (!engine.loadSceneNow(o.scene)) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
@@ -152,7 +152,7 @@ int runSim(const SimOptions& o) {
             if (!o.screenshot.empty()) report["screenshot"] = o.screenshot;
         }
     }
-    Log::removeListener(listener);
+    Log::RemoveListener(listener);
 
     std::string text = report.dump(2);
     if (o.reportFile == "-") {

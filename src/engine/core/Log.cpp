@@ -29,7 +29,7 @@ const char* levelName(LogLevel l) {
 }
 }  // namespace
 
-void write(LogLevel level, std::string_view tag, std::string_view message) {
+void Write(LogLevel level, std::string_view tag, std::string_view message) {
     auto& s = sink();
     std::map<int, Listener> listeners;
     {
@@ -59,7 +59,7 @@ void setQuiet(bool quiet) {
     sink().quiet = quiet;
 }
 
-int addListener(Listener listener) {
+int AddListener(Listener listener) {
     auto& s = sink();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
@@ -67,7 +67,7 @@ int addListener(Listener listener) {
     return id;
 }
 
-void removeListener(int id) {
+void RemoveListener(int id) {
     std::lock_guard lock(sink().mutex);
     sink().listeners.erase(id);
 }

@@ -22,7 +22,7 @@ void setAssetDir(const std::string& dir) { assetFolder() = dir; }
 const std::string& generatedDir() { return generatedFolder(); }
 void setGeneratedDir(const std::string& dir) { generatedFolder() = dir; }
 
-std::optional<std::string> find(const std::string& relativePath) {
+std::optional<std::string> Find(const std::string& relativePath) {
     if (relativePath.empty() || relativePath.find("..") != std::string::npos) return std::nullopt;
     for (const std::string* base : {&assetFolder(), &generatedFolder()}) {
         std::filesystem::path p = std::filesystem::path(*base) / relativePath;
@@ -32,8 +32,8 @@ std::optional<std::string> find(const std::string& relativePath) {
     return std::nullopt;
 }
 
-std::optional<std::string> readText(const std::string& relativePath) {
-    auto path = find(relativePath);
+std::optional<std::string> ReadText(const std::string& relativePath) {
+    auto path = Find(relativePath);
     if (!path) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;

@@ -26,9 +26,9 @@ int layerOf(const Json& v, const PhysicsSettings& s) {
 PhysicsSettings& configCopy() {
     static PhysicsSettings config = [] {
         PhysicsSettings s;
-        if (auto text = Resources::readText("config/physics.json")) {
+        if (auto text = Resources::ReadText("config/physics.json")) {
             std::string error;
-            if (!s.apply(*text, error)) Log::error("Physics", "config/physics.json: " + error);
+            if (!s.apply(*text, error)) Log::Error("Physics", "config/physics.json: " + error);
         }
         return s;
     }();

@@ -66,7 +66,7 @@ bool FrameTargets::ensure(int w, int h, int samples, float scale, bool offscreen
     // Samples resolve only between targets of one size; scaling up needs a plain one between.
     if (ok && samples > 1 && (sceneW_ != w || sceneH_ != h)) ok = build(resolve_, sceneW_, sceneH_, 1, false);
     if (!ok) {
-        Log::error("Render", Log::format("cannot make a {}x{} frame target with {} samples", sceneW_, sceneH_, samples));
+        Log::Error("Render", Log::Format("cannot make a {}x{} frame target with {} samples", sceneW_, sceneH_, samples));
         releaseAll();
         return false;
     }

@@ -39,7 +39,7 @@ public:
     if (o.headless) return std::unique_ptr<EngineModule>();
     std::string error;
     auto r = GlRenderer::create(o, error);
-    if (!r) Log::error("Render", "cannot render: " + error);
+    if (!r) Log::Error("Render", "cannot render: " + error);
     return std::unique_ptr<EngineModule>(std::move(r));
 });
 
@@ -117,7 +117,7 @@ bool GlRenderer::applySettings() {
 }
 
 void GlRenderer::sceneLoaded() {
-    if (auto* e = Engine::currentOrNull()) RenderSettings::loadFromSceneSettings(e->sceneSettings());
+    if (auto* e = Engine::currentOrNull()) RenderSettings::LoadFromSceneSettings(e->sceneSettings());
 }
 
 std::string GlRenderer::rendererName() const { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
@@ -165,7 +165,7 @@ void GlRenderer::endGui() {
     stats_ = building_;
     shownSignature_ = sig;
     shown_ = true;
-    if (++framesDrawn_ == 1) Log::info("Render", "first frame shown");
+    if (++framesDrawn_ == 1) Log::Info("Render", "first frame shown");
 }
 
 void GlRenderer::drawFrame() {
@@ -218,8 +218,8 @@ uint64_t GlRenderer::signature() const {
     for (const ParticleSystem* ps : scene_.particles)
         for (const Particle& p : ps->particles()) {
             h.add(p.position);
-            h.add(ps->sizeOf(p));
-            h.add(ps->colorOf(p));
+            h.add(ps->SizeOf(p));
+            h.add(ps->ColorOf(p));
         }
     if (const Light* l = scene_.light) {
         h.add(l->transform().rotation());
@@ -384,8 +384,8 @@ void GlRenderer::drawParticles(const CameraView& cam) {
     for (ParticleSystem* ps : scene_.particles) {
         v.clear();
         for (const Particle& p : ps->particles()) {
-            float s = ps->sizeOf(p) * 0.5f;
-            Color c = ps->colorOf(p);
+            float s = ps->SizeOf(p) * 0.5f;
+            Color c = ps->ColorOf(p);
             Vector3 corners[4] = {p.position - right * s - up * s, p.position + right * s - up * s,
                                   p.position + right * s + up * s, p.position - right * s + up * s};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -462,7 +462,7 @@ bool GlRenderer::writeScreenshot(const std::string& path) {
     std::vector<unsigned char> px = readPixels(w, h);
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the frame is opaque whatever blending left in alpha
     if (px.empty() || !stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        Log::error("Render", "cannot write the screenshot '" + path + "'");
+        Log::Error("Render", "cannot write the screenshot '" + path + "'");
         return false;
     }
     return true;

@@ -49,9 +49,9 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Update() { simulate(Time::deltaTime()); }
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
-void ParticleSystem::simulate(float dt) {
+void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     Vector3 g{0, -9.81f * gravityModifier, 0};
     for (Particle& p : particles_) {
@@ -73,35 +73,35 @@ void ParticleSystem::simulate(float dt) {
     Emit(n);
 }
 
-float ParticleSystem::sizeOf(const Particle& p) const {
+float ParticleSystem::SizeOf(const Particle& p) const {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return startSize + (endSize - startSize) * t;
 }
 
-Color ParticleSystem::colorOf(const Particle& p) const {
+Color ParticleSystem::ColorOf(const Particle& p) const {
     return Color::Lerp(startColor, endColor, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
 }
 
 GORGE_COMPONENT(ParticleSystem) {
-    t.field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.field("loop", &ParticleSystem::loop);
-    t.field("duration", &ParticleSystem::duration);
-    t.field("rateOverTime", &ParticleSystem::rateOverTime);
-    t.field("burstCount", &ParticleSystem::burstCount);
-    t.field("startLifetime", &ParticleSystem::startLifetime);
-    t.field("startSpeed", &ParticleSystem::startSpeed);
-    t.field("spreadAngle", &ParticleSystem::spreadAngle);
-    t.field("startSize", &ParticleSystem::startSize);
-    t.field("endSize", &ParticleSystem::endSize);
-    t.field("startColor", &ParticleSystem::startColor);
-    t.field("endColor", &ParticleSystem::endColor);
-    t.field("gravityModifier", &ParticleSystem::gravityModifier);
-    t.field("maxParticles", &ParticleSystem::maxParticles);
-    t.field("additive", &ParticleSystem::additive);
-    t.field("randomSeed", &ParticleSystem::randomSeed);
-    t.method("Play", &ParticleSystem::Play);
-    t.method("Stop", &ParticleSystem::Stop);
-    t.method("Emit", &ParticleSystem::Emit);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("loop", &ParticleSystem::loop);
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.Field("burstCount", &ParticleSystem::burstCount);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("spreadAngle", &ParticleSystem::spreadAngle);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("endSize", &ParticleSystem::endSize);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("endColor", &ParticleSystem::endColor);
+    t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("additive", &ParticleSystem::additive);
+    t.Field("randomSeed", &ParticleSystem::randomSeed);
+    t.Method("Play", &ParticleSystem::Play);
+    t.Method("Stop", &ParticleSystem::Stop);
+    t.Method("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace gorge

@@ -138,7 +138,7 @@ std::shared_ptr<Mesh> buildPrimitive(const std::string& name) {
     else if (name == "Capsule") m = capsule();
     else if (name == "Plane") m = plane();
     else if (name == "Wheel") m = wheel();
-    if (m) m->markChanged();
+    if (m) m->MarkChanged();
     return m;
 }
 
@@ -154,14 +154,14 @@ std::shared_ptr<Mesh> buildHeightGrid(int w, int l, const std::vector<float>& h,
             addQuad(*m, a, a + 1, a + w + 1, a + w, Vector3::up());
         }
     m->RecalculateNormals();
-    m->markChanged();
+    m->MarkChanged();
     return m;
 }
 
 const std::shared_ptr<Mesh>& coarserVersion(const std::shared_ptr<Mesh>& mesh, float pixelsAcross) {
     // A sphere 40 pixels across shows no facets at 6 rings, one 16 pixels across at 3.
     static const std::shared_ptr<Mesh> spheres[2] = {sphere(6), sphere(3)};
-    if (mesh != Mesh::primitive("Sphere") || pixelsAcross >= 40) return mesh;
+    if (mesh != Mesh::Primitive("Sphere") || pixelsAcross >= 40) return mesh;
     return spheres[pixelsAcross >= 16 ? 0 : 1];
 }
 

@@ -12,7 +12,7 @@ RenderSettings& RenderSettings::current() {
     return settings;
 }
 
-void RenderSettings::loadFromSceneSettings(const std::string& settingsJson) {
+void RenderSettings::LoadFromSceneSettings(const std::string& settingsJson) {
     RenderSettings s;
     auto all = nlohmann::json::parse(settingsJson, nullptr, false);
     if (all.is_object() && all.contains("render")) {
@@ -23,12 +23,12 @@ void RenderSettings::loadFromSceneSettings(const std::string& settingsJson) {
             if (v.is_array() && (v.size() == 3 || v.size() == 4) && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
                 out = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
             else
-                Log::error("Render", std::string("scene settings render.") + key + " must be [r, g, b]");
+                Log::Error("Render", std::string("scene settings render.") + key + " must be [r, g, b]");
         };
         auto number = [&](const char* key, float& out) {
             if (!r.contains(key)) return;
             if (r[key].is_number()) out = r[key].get<float>();
-            else Log::error("Render", std::string("scene settings render.") + key + " must be a number");
+            else Log::Error("Render", std::string("scene settings render.") + key + " must be a number");
         };
         color("ambientLight", s.ambientLight);
         color("skyTop", s.skyTop);

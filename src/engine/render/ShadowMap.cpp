@@ -43,7 +43,7 @@ void ShadowMap::resize(int size) {
     if (!complete) {
         release();
         refused_ = size;
-        Log::error("Render", Log::format("cannot make a {}x{} shadow map; drawing without shadows", size, size));
+        Log::Error("Render", Log::Format("cannot make a {}x{} shadow map; drawing without shadows", size, size));
         return;
     }
     size_ = size;

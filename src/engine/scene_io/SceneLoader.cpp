@@ -57,7 +57,7 @@ const Json& prefabJson(const std::string& name, std::string& error) {
     static const Json null;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    auto text = Resources::readText("prefabs/" + name + ".json");
+    auto text = Resources::ReadText("prefabs/" + name + ".json");
     if (!text) {
         error = "no prefab named '" + name + "'";
         return null;
@@ -176,7 +176,7 @@ void Builder::addComponents(GameObject& go, const Json& list, GameObject* base, 
         if (!cdesc.is_object() || !cdesc.contains("type") || !cdesc["type"].is_string())
             fail(path, "each component needs a \"type\"");
         std::string typeName = cdesc["type"].get<std::string>();
-        const TypeInfo* info = TypeRegistry::find(typeName);
+        const TypeInfo* info = TypeRegistry::Find(typeName);
         if (!info) fail(path, "unknown component '" + typeName + "'");
         if (!info->create) fail(path, "component '" + typeName + "' cannot be created from a scene");
         Component& c = EngineAccess::attach(go, info->create(), false);
@@ -195,8 +195,8 @@ void Builder::addComponents(GameObject& go, const Json& list, GameObject* base, 
 
 void Builder::setField(Component& c, const std::string& typeName, const std::string& fieldName, const Json& value,
                        GameObject* base, const std::string& path) {
-    const TypeInfo* info = TypeRegistry::of(c);
-    const FieldInfo* f = info ? info->field(fieldName) : nullptr;
+    const TypeInfo* info = TypeRegistry::Of(c);
+    const FieldInfo* f = info ? info->Field(fieldName) : nullptr;
     std::string where = "field '" + typeName + "." + fieldName + "'";
     if (!f) fail(path, "unknown " + where);
     if (isReferenceKind(f->kind)) {
@@ -220,7 +220,7 @@ void Builder::applyOverrides(GameObject& root, const Json& overrides, const std:
         std::string typeName = compField.substr(0, dot), fieldName = compField.substr(dot + 1);
         Ref<Transform> target = root.transform().Find(childPath);
         if (!target) fail(path, "override '" + key + "': no child '" + childPath + "'");
-        Ref<Component> c = target->gameObject().getComponentByName(typeName);
+        Ref<Component> c = target->gameObject().GetComponentByName(typeName);
         if (!c) fail(path + (childPath.empty() ? "" : "/" + childPath), "override '" + key + "': no component '" + typeName + "'");
         setField(*c, typeName, fieldName, it.value(), &root, path + (childPath.empty() ? "" : "/" + childPath));
     }
@@ -313,9 +313,9 @@ void Builder::resolveOne(PendingRef& p) {
                     else err("a call's \"arg\" must be a string, number or bool");
                 }
                 if (call.target && !call.component.empty()) {
-                    const TypeInfo* info = TypeRegistry::find(call.component);
+                    const TypeInfo* info = TypeRegistry::Find(call.component);
                     if (!info) err("unknown component '" + call.component + "' in a call");
-                    if (!info->method(call.method)) err("'" + call.component + "' has no bound method '" + call.method + "'");
+                    if (!info->Method(call.method)) err("'" + call.component + "' has no bound method '" + call.method + "'");
                 }
                 action.calls.push_back(std::move(call));
             }
@@ -334,7 +334,7 @@ void Builder::resolve() {
 
 std::optional<std::string> resolveSceneName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
-    if (Resources::find("scenes/" + name + ".json")) return name;
+    if (Resources::Find("scenes/" + name + ".json")) return name;
     if (name.find('/') != std::string::npos) return std::nullopt;
     // A bare name also finds a scene in a subfolder, as long as only one has that name.
     namespace fs = std::filesystem;
@@ -352,7 +352,7 @@ std::optional<std::string> resolveSceneName(const std::string& name) {
 std::optional<SceneFile> readSceneFile(const std::string& name) {
     auto resolved = resolveSceneName(name);
     if (!resolved) return std::nullopt;
-    auto text = Resources::readText("scenes/" + *resolved + ".json");
+    auto text = Resources::ReadText("scenes/" + *resolved + ".json");
     if (!text) return std::nullopt;
     return SceneFile{*resolved, std::move(*text)};
 }

@@ -22,8 +22,8 @@ class DetailCulling : public test::HeadlessWorld, public ::testing::WithParamInt
 TEST_P(DetailCulling, SmallOnScreenIsCoarserAndTinyIsLeftOut) {
     GameObject& go = GameObject::Create("ball");
     go.transform().setPosition({0, 0, GetParam().distance});
-    go.addComponent<MeshFilter>().primitive = "Sphere";
-    go.addComponent<MeshRenderer>();
+    go.AddComponent<MeshFilter>().primitive = "Sphere";
+    go.AddComponent<MeshRenderer>();
     render::SceneView view;
     render::collectScene(view);
     auto frustum = render::Frustum::fromViewProjection(
@@ -35,7 +35,7 @@ TEST_P(DetailCulling, SmallOnScreenIsCoarserAndTinyIsLeftOut) {
     render::buildQueue(view, frustum, {0, 0, 0}, q, limits);
     ASSERT_EQ(q.opaqueBatches.size(), GetParam().drawn ? 1u : 0u);
     if (!GetParam().drawn) return;
-    EXPECT_EQ(q.opaqueBatches[0].mesh == Mesh::primitive("Sphere"), GetParam().fullMesh);
+    EXPECT_EQ(q.opaqueBatches[0].mesh == Mesh::Primitive("Sphere"), GetParam().fullMesh);
     EXPECT_GT(q.opaqueBatches[0].mesh->triangles.size(), 0u);
 }
 
