@@ -45,7 +45,7 @@ public:
 
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // Meshes smaller across than this many window pixels are not drawn.
-constexpr float kSmallestPixels = 1.5f;
+constexpr float kSmallestPixels = 3.0f;
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
     const GLsizei stride = static_cast<GLsizei>((positionSize + 6) * sizeof(float));

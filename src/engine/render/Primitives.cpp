@@ -159,10 +159,10 @@ std::shared_ptr<Mesh> buildHeightGrid(int w, int l, const std::vector<float>& h,
 }
 
 const std::shared_ptr<Mesh>& coarserVersion(const std::shared_ptr<Mesh>& mesh, float pixelsAcross) {
-    // A sphere 40 pixels across shows no facets at a quarter of the rings; 10 pixels, at an eighth.
+    // A sphere 40 pixels across shows no facets at 6 rings, one 16 pixels across at 3.
     static const std::shared_ptr<Mesh> spheres[2] = {sphere(6), sphere(3)};
     if (mesh != Mesh::Primitive("Sphere") || pixelsAcross >= 40) return mesh;
-    return spheres[pixelsAcross >= 10 ? 0 : 1];
+    return spheres[pixelsAcross >= 16 ? 0 : 1];
 }
 
 }  // namespace gorge::render
