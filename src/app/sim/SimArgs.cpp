@@ -9,6 +9,7 @@ const char* simUsage() {
     return "usage: gorgeleap-sim --scene NAME [--seconds S] [--dt 0.016667] [--data-dir DIR] [--config FILE]\n"
            "                     [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
            "                     [--realtime] [--autopilot] [--render WxH --screenshot FILE.png --at SECONDS]\n"
+           "                     [--record-audio FILE.wav]\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
 }
 
@@ -43,6 +44,7 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
         else if (a == "--watch") { if (!value(v)) return std::nullopt; o.watches.push_back(v); }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
+        else if (a == "--record-audio") { if (!value(o.recordAudio)) return std::nullopt; }
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--render") {

@@ -16,6 +16,7 @@ struct SimOptions {
     std::string inputFile;
     std::vector<std::string> watches;
     std::string reportFile;       // "-" = stdout
+    std::string recordAudio;      // WAV file of the mixed sound of the run
     bool realtime = false;        // pace frames to the wall clock
     bool autopilot = false;
     // Rendering (needs a display or EGL): "--render 1280x720 --screenshot out.png --at 2.5".

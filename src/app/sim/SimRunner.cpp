@@ -78,6 +78,7 @@ int runSim(const SimOptions& o) {
     ropts.hiddenWindow = true;
     ropts.dataDir = o.dataDir;
     ropts.configFile = o.configFile;
+    ropts.recordAudioFile = o.recordAudio;
 
     auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
