@@ -56,6 +56,23 @@ void BM_CreateRagdoll(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateRagdoll)->Unit(benchmark::kMicrosecond);
 
+// The bodies and joints join the physics world in the next step: a frame with the new ragdoll in
+// it, against BM_FrameWithSkidMarks/0 for a frame without.
+void BM_FrameThatBuildsTheRagdoll(benchmark::State& state) {
+    RiderGround g;
+    if (!g.rider) return state.SkipWithError("the test ground did not load");
+    for (auto _ : state) {
+        g.rider->createRagDoll();
+        g.engine.frame(1.0f / 60);
+        state.PauseTiming();
+        Object::Destroy(GameObject::Find("char_ragDoll(Clone)"));
+        g.rider->ragdollLaunched = false;
+        g.engine.frame(1.0f / 60);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameThatBuildsTheRagdoll)->Unit(benchmark::kMicrosecond);
+
 // A whole frame of the test ground with `range(0)` marks fading on the ground.
 void BM_FrameWithSkidMarks(benchmark::State& state) {
     RiderGround g;
