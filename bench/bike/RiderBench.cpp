@@ -23,7 +23,7 @@ struct RiderGround {
         options.headless = true;
         installModules(engine, options);
         if (!engine.loadSceneNow("tests/bike_testground")) return;
-        rider = GameObject::Find("rigid_bike/biker")->getComponent<BikerAnim>().getOrNull();
+        rider = GameObject::Find("rigid_bike/biker")->GetComponent<BikerAnim>().getOrNull();
         for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60);
     }
     ~RiderGround() { Log::setQuiet(false); }
@@ -80,7 +80,7 @@ void BM_FrameWithSkidMarks(benchmark::State& state) {
     const GameObject& mark = GameObject::Find("rigid_bike")->transform().Find("skidmark")->gameObject();
     for (int i = 0; i < state.range(0); ++i) {
         GameObject& copy = GameObject::Instantiate(mark, {float(i % 20) * 0.2f, 0.02f, float(i / 20) * 0.3f}, Quaternion::identity());
-        copy.SetActive(true);
+        copy.setActive(true);
     }
     for (auto _ : state) g.engine.frame(1.0f / 60);  // well inside the marks' three seconds
 }

@@ -9,18 +9,18 @@
 namespace gorge {
 
 GORGE_COMPONENT(BikeAudio) {
-    t.field("linkToBike", &BikeAudio::linkToBike);
-    t.field("lastGear", &BikeAudio::lastGear);
-    t.field("highRPMAudio", &BikeAudio::highRPMAudio);
-    t.field("skidSound", &BikeAudio::skidSound);
-    t.field("engineStartSound", &BikeAudio::engineStartSound);
-    t.field("gearingSound", &BikeAudio::gearingSound);
-    t.field("IdleRPM", &BikeAudio::IdleRPM);
-    t.field("highRPM", &BikeAudio::highRPM);
-    t.field("skid", &BikeAudio::skid);
-    t.field("isSkidingFront", &BikeAudio::isSkidingFront);
-    t.field("isSkidingRear", &BikeAudio::isSkidingRear);
-    t.field("engineSource", &BikeAudio::engineSource);
+    t.Field("linkToBike", &BikeAudio::linkToBike);
+    t.Field("lastGear", &BikeAudio::lastGear);
+    t.Field("highRPMAudio", &BikeAudio::highRPMAudio);
+    t.Field("skidSound", &BikeAudio::skidSound);
+    t.Field("engineStartSound", &BikeAudio::engineStartSound);
+    t.Field("gearingSound", &BikeAudio::gearingSound);
+    t.Field("IdleRPM", &BikeAudio::IdleRPM);
+    t.Field("highRPM", &BikeAudio::highRPM);
+    t.Field("skid", &BikeAudio::skid);
+    t.Field("isSkidingFront", &BikeAudio::isSkidingFront);
+    t.Field("isSkidingRear", &BikeAudio::isSkidingRear);
+    t.Field("engineSource", &BikeAudio::engineSource);
 }
 
 namespace {
@@ -31,7 +31,7 @@ constexpr float kSkidKmh = 1;            // at or below this nothing skids
 float BikeAudio::volume() { return SoundManagerScript::getVolume(); }
 
 void BikeAudio::Start() {
-    AudioSource& high = gameObject().addComponent<AudioSource>();
+    AudioSource& high = gameObject().AddComponent<AudioSource>();
     high.loop = true;
     high.playOnAwake = false;
     high.clip = highRPM;
@@ -39,7 +39,7 @@ void BikeAudio::Start() {
     high.volume = volume() * 0;
     highRPMAudio = high;
 
-    AudioSource& skidding = gameObject().addComponent<AudioSource>();
+    AudioSource& skidding = gameObject().AddComponent<AudioSource>();
     skidding.loop = false;
     skidding.playOnAwake = false;
     skidding.clip = skid;
@@ -47,8 +47,8 @@ void BikeAudio::Start() {
     skidding.volume = volume();
     skidSound = skidding;
 
-    linkToBike = getComponent<BikeController>();
-    engineSource = getComponent<AudioSource>();
+    linkToBike = GetComponent<BikeController>();
+    engineSource = GetComponent<AudioSource>();
     engineSource->volume = volume();
     engineSource->PlayOneShot(engineStartSound);
     StartCoroutine(playEngineWorkSound());

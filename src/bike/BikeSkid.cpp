@@ -3,12 +3,12 @@
 namespace gorge {
 
 GORGE_COMPONENT(BikeSkid) {
-    t.field("linkToBike", &BikeSkid::linkToBike);
-    t.field("skidMarkDecal", &BikeSkid::skidMarkDecal);
-    t.field("skidMarkPos", &BikeSkid::skidMarkPos);
-    t.field("rotationToLastSkidmark", &BikeSkid::rotationToLastSkidmark);
-    t.field("lastSkidMarkPos", &BikeSkid::lastSkidMarkPos);
-    t.field("relativePos", &BikeSkid::relativePos);
+    t.Field("linkToBike", &BikeSkid::linkToBike);
+    t.Field("skidMarkDecal", &BikeSkid::skidMarkDecal);
+    t.Field("skidMarkPos", &BikeSkid::skidMarkPos);
+    t.Field("rotationToLastSkidmark", &BikeSkid::rotationToLastSkidmark);
+    t.Field("lastSkidMarkPos", &BikeSkid::lastSkidMarkPos);
+    t.Field("relativePos", &BikeSkid::relativePos);
 }
 
 namespace {
@@ -17,7 +17,7 @@ constexpr float kSkidKmh = 1;
 constexpr float kAboveGround = 0.02f;  // metres: keeps the mark out of the ground's surface
 }  // namespace
 
-void BikeSkid::Start() { linkToBike = getComponent<BikeController>(); }
+void BikeSkid::Start() { linkToBike = GetComponent<BikeController>(); }
 
 void BikeSkid::FixedUpdate() {
     BikeController& bike = *linkToBike;
@@ -38,7 +38,7 @@ void BikeSkid::placeMark(float scale) {
         rotationToLastSkidmark = Quaternion::LookRotation(relativePos, Vector3::up());
         GameObject& mark = GameObject::Instantiate(skidMarkDecal->gameObject(), skidMarkPos, rotationToLastSkidmark);
         // The template waits switched off in the bike's prefab, so it neither shows nor fades.
-        if (!mark.activeSelf()) mark.SetActive(true);
+        if (!mark.activeSelf()) mark.setActive(true);
     }
     lastSkidMarkPos = skidMarkPos;
 }

@@ -5,27 +5,27 @@
 namespace gorge {
 
 GORGE_COMPONENT(BikerAnim) {
-    t.field("myAnimator", &BikerAnim::myAnimator);
-    t.field("IK_rightWeight", &BikerAnim::IK_rightWeight);
-    t.field("IK_leftWeight", &BikerAnim::IK_leftWeight);
-    t.field("bikerLeanAngle", &BikerAnim::bikerLeanAngle);
-    t.field("bikerMoveAlong", &BikerAnim::bikerMoveAlong);
-    t.field("reverseSpeed", &BikerAnim::reverseSpeed);
-    t.field("lookPoint", &BikerAnim::lookPoint);
-    t.field("camPoint", &BikerAnim::camPoint);
-    t.field("poi01", &BikerAnim::poi01);
-    t.field("distanceToPoi", &BikerAnim::distanceToPoi);
-    t.field("IK_rightHandTarget", &BikerAnim::IK_rightHandTarget);
-    t.field("IK_leftHandTarget", &BikerAnim::IK_leftHandTarget);
-    t.field("ragDoll", &BikerAnim::ragDoll);
-    t.field("ragdollLaunched", &BikerAnim::ragdollLaunched);
-    t.field("fakeCharPhysJoint", &BikerAnim::fakeCharPhysJoint);
-    t.field("bikeRideOn", &BikerAnim::bikeRideOn);
-    t.field("bikeController", &BikerAnim::bikeController);
-    t.field("ctrlHub", &BikerAnim::ctrlHub);
-    t.field("outsideControls", &BikerAnim::outsideControls);
-    t.method("bikerComeback", &BikerAnim::bikerComeback);
-    t.method("createRagDoll", &BikerAnim::createRagDoll);
+    t.Field("myAnimator", &BikerAnim::myAnimator);
+    t.Field("IK_rightWeight", &BikerAnim::IK_rightWeight);
+    t.Field("IK_leftWeight", &BikerAnim::IK_leftWeight);
+    t.Field("bikerLeanAngle", &BikerAnim::bikerLeanAngle);
+    t.Field("bikerMoveAlong", &BikerAnim::bikerMoveAlong);
+    t.Field("reverseSpeed", &BikerAnim::reverseSpeed);
+    t.Field("lookPoint", &BikerAnim::lookPoint);
+    t.Field("camPoint", &BikerAnim::camPoint);
+    t.Field("poi01", &BikerAnim::poi01);
+    t.Field("distanceToPoi", &BikerAnim::distanceToPoi);
+    t.Field("IK_rightHandTarget", &BikerAnim::IK_rightHandTarget);
+    t.Field("IK_leftHandTarget", &BikerAnim::IK_leftHandTarget);
+    t.Field("ragDoll", &BikerAnim::ragDoll);
+    t.Field("ragdollLaunched", &BikerAnim::ragdollLaunched);
+    t.Field("fakeCharPhysJoint", &BikerAnim::fakeCharPhysJoint);
+    t.Field("bikeRideOn", &BikerAnim::bikeRideOn);
+    t.Field("bikeController", &BikerAnim::bikeController);
+    t.Field("ctrlHub", &BikerAnim::ctrlHub);
+    t.Field("outsideControls", &BikerAnim::outsideControls);
+    t.Method("bikerComeback", &BikerAnim::bikerComeback);
+    t.Method("createRagDoll", &BikerAnim::createRagDoll);
 }
 
 const std::array<const char*, 11> BikerAnim::kSkeletonPaths = {
@@ -63,10 +63,10 @@ float BikerAnim::dt() const { return Time::deltaTime(); }
 
 void BikerAnim::Start() {
     ctrlHub = GameObject::Find("gameScenario");
-    outsideControls = ctrlHub->getComponent<controlHub>();
-    myAnimator = getComponent<Animator>();
+    outsideControls = ctrlHub->GetComponent<controlHub>();
+    myAnimator = GetComponent<Animator>();
     lookPoint = camPoint;
-    bikeController = bikeRideOn->getComponent<BikeController>();
+    bikeController = bikeRideOn->GetComponent<BikeController>();
     myAnimator->SetLayerWeight(kReverseLayer, 0);
 }
 
@@ -133,7 +133,7 @@ void BikerAnim::FixedUpdate() {
 
     if (hub.restartBike) {
         if (Ref<GameObject> copy = GameObject::Find("char_ragDoll(Clone)")) Object::Destroy(copy);
-        bone(transform(), "root/Hips").gameObject().SetActive(true);
+        bone(transform(), "root/Hips").gameObject().setActive(true);
         ragdollLaunched = false;
     }
 
@@ -152,7 +152,7 @@ void BikerAnim::FixedUpdate() {
 
 void BikerAnim::speedLayers() {
     Transform& bike = bikeRideOn->transform();
-    const float s = Mathf::Round(bikeRideOn->getComponent<Rigidbody>()->velocity().magnitude() * 3.6f * 10) * 0.1f;
+    const float s = Mathf::Round(bikeRideOn->GetComponent<Rigidbody>()->velocity().magnitude() * 3.6f * 10) * 0.1f;
     const bool reverseOn = bikeController->isReverseOn;
     float w = 0;
     if (s <= kSlowLayerKmh && !reverseOn) {
@@ -212,12 +212,12 @@ void BikerAnim::createRagDoll() {
     // A template short of a bone is refused before anything changes: copying it anyway would leave
     // a new half-posed copy in the scene at every step of the crash.
     for (const char* path : kSkeletonPaths) bone(ragDoll->transform(), path);
-    bone(transform(), "root/Hips").gameObject().SetActive(false);
+    bone(transform(), "root/Hips").gameObject().setActive(false);
 
     GameObject& copy = GameObject::Instantiate(*ragDoll, transform().position(), transform().rotation());
     for (size_t i = 0; i < kSkeletonPaths.size(); ++i) bone(copy.transform(), kSkeletonPaths[i]).setLocalRotation(pose[i]);
     // The template waits switched off in the bike's prefab; its copy is the live body.
-    if (!copy.activeSelf()) copy.SetActive(true);
+    if (!copy.activeSelf()) copy.setActive(true);
     ragdollLaunched = true;
 
     if (bikeRideOn->name() == "rigid_bike" && !bikeController->crashed) {

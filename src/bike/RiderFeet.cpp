@@ -3,8 +3,8 @@
 namespace gorge {
 
 GORGE_COMPONENT(RiderFeet) {
-    t.field("leftFootTarget", &RiderFeet::leftFootTarget);
-    t.field("rightFootTarget", &RiderFeet::rightFootTarget);
+    t.Field("leftFootTarget", &RiderFeet::leftFootTarget);
+    t.Field("rightFootTarget", &RiderFeet::rightFootTarget);
 }
 
 void RiderFeet::OnAnimatorIK(int) {

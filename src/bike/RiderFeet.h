@@ -12,7 +12,7 @@ public:
     Ref<Transform> leftFootTarget;
     Ref<Transform> rightFootTarget;
 
-    void Start() override { animator_ = getComponent<Animator>(); }
+    void Start() override { animator_ = GetComponent<Animator>(); }
     void OnAnimatorIK(int layerIndex) override;
 
 private:

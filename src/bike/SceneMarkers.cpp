@@ -7,10 +7,10 @@ namespace gorge {
 GORGE_COMPONENT(z_lock) {}
 GORGE_COMPONENT(dust) {}
 GORGE_COMPONENT(carScript) {
-    t.field("wheelRR", &carScript::wheelRR);
-    t.field("wheelRL", &carScript::wheelRL);
-    t.field("enginePower", &carScript::enginePower);
-    t.field("go", &carScript::go);
+    t.Field("wheelRR", &carScript::wheelRR);
+    t.Field("wheelRL", &carScript::wheelRL);
+    t.Field("enginePower", &carScript::enginePower);
+    t.Field("go", &carScript::go);
 }
 
 }  // namespace gorge

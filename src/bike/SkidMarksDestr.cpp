@@ -3,14 +3,14 @@
 namespace gorge {
 
 GORGE_COMPONENT(SkidMarksDestr) {
-    t.field("destoryThisTime", &SkidMarksDestr::destoryThisTime);
-    t.field("alphaFade", &SkidMarksDestr::alphaFade);
-    t.field("color", &SkidMarksDestr::color);
-    t.field("skidMat", &SkidMarksDestr::skidMat);
+    t.Field("destoryThisTime", &SkidMarksDestr::destoryThisTime);
+    t.Field("alphaFade", &SkidMarksDestr::alphaFade);
+    t.Field("color", &SkidMarksDestr::color);
+    t.Field("skidMat", &SkidMarksDestr::skidMat);
 }
 
 void SkidMarksDestr::Start() {
-    skidMat = getComponentInChildren<MeshRenderer>();
+    skidMat = GetComponentInChildren<MeshRenderer>();
     Object::Destroy(&gameObject(), float(destoryThisTime));
 }
 

@@ -6,11 +6,11 @@
 namespace gorge {
 
 GORGE_COMPONENT(LeftRightAnimation) {
-    t.field("animPlayer", &LeftRightAnimation::animPlayer);
-    t.method("disableAllAnimation", &LeftRightAnimation::disableAllAnimation);
+    t.Field("animPlayer", &LeftRightAnimation::animPlayer);
+    t.Method("disableAllAnimation", &LeftRightAnimation::disableAllAnimation);
 }
 
-void LeftRightAnimation::Start() { animPlayer = getComponent<Animator>(); }
+void LeftRightAnimation::Start() { animPlayer = GetComponent<Animator>(); }
 
 void LeftRightAnimation::disableAllAnimation() {
     animPlayer->SetBool("ideal", false);

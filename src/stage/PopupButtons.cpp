@@ -1,15 +1,18 @@
 #include "stage/PopupButtons.h"
 
+#include "ads/Admob.h"
+#include "ads/AdInfo.h"
+#include "ads/UnityAdMgr.h"
 #include "stage/MenuSetter.h"
 
 namespace gorge {
 
 GORGE_COMPONENT(PopupButtons) {
-    t.field("thisscenename", &PopupButtons::thisscenename);
-    t.method("gotoMenu", &PopupButtons::gotoMenu);
-    t.method("Regame", &PopupButtons::Regame);
-    t.method("direct_goto_nextStage", &PopupButtons::direct_goto_nextStage);
-    t.method("goto_NextStage", &PopupButtons::goto_NextStage);
+    t.Field("thisscenename", &PopupButtons::thisscenename);
+    t.Method("gotoMenu", &PopupButtons::gotoMenu);
+    t.Method("Regame", &PopupButtons::Regame);
+    t.Method("direct_goto_nextStage", &PopupButtons::direct_goto_nextStage);
+    t.Method("goto_NextStage", &PopupButtons::goto_NextStage);
 }
 
 void PopupButtons::Start() { thisscenename = SceneManager::activeSceneName(); }
@@ -28,6 +31,15 @@ void PopupButtons::direct_goto_nextStage() {
     SceneManager::LoadScene(scene);
 }
 
-void PopupButtons::goto_NextStage() { direct_goto_nextStage(); }
+void PopupButtons::goto_NextStage() {
+    // Exact words: "UnityAd" or "Admob" go straight on, which does nothing while the stage is locked.
+    if (AdInfo::next_ad_type == "unityad") {
+        GameObject::FindObjectOfType<UnityAdMgr>()->showRewardAds();
+    } else if (AdInfo::next_ad_type == "admob") {
+        GameObject::FindObjectOfType<Admob>()->ShowRewardAd();
+    } else {
+        direct_goto_nextStage();
+    }
+}
 
 }  // namespace gorge

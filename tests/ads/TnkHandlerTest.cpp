@@ -5,7 +5,7 @@
 
 #include "ads/MyTnkHandler.h"
 #include "ads/RemoteSetter.h"
-#include "ads/adsFixture.h"
+#include "ads/AdsFixture.h"
 #include "services/ads/TnkDesktop.h"
 #include "services/system/FakeSystemHost.h"
 #include "support/HeadlessWorld.h"
@@ -24,7 +24,7 @@ public:
     void onClose(int t) override { seen.push_back("close " + std::to_string(t)); }
     void onVideoCompleted(bool v) override { seen.push_back(std::string("video ") + (v ? "true" : "false")); }
 };
-GORGE_COMPONENT(RecordingHandler) { t.inherit<TnkPub::TnkEventHandler>(); }
+GORGE_COMPONENT(RecordingHandler) { t.Inherit<TnkPub::TnkEventHandler>(); }
 
 const char* kHandlerScene = R"({"objects": [{"name": "placed", "components": [{"type": "MyTnkHandler", "handlerName": "tnkHandlerInst"}]}]})";
 
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(TnkHandler, MessagesBecomeTypedCallbacks) {
     GameObject& go = GameObject::Create("h");
-    auto& h = go.addComponent<RecordingHandler>();
+    auto& h = go.AddComponent<RecordingHandler>();
     struct Case {
         const char* method;
         const char* argument;
@@ -138,8 +138,7 @@ TEST_F(TnkHandler, TheDesktopStandInReportsToTheHandlerByName) {
     desktop->showInterstitialAd(AdInfo::tnk_pubid);
     runFrames(1);
     EXPECT_TRUE(log.contains("##### TnkPub.Listener onFailure() onFailure = stand-in: interstitial 'and_gorgeleap_exit' is not loaded"))
-        << "a shown interstitial is used up";
-    desktop->prepareInterstitialAd(AdInfo::tnk_pubid, "tnkHandlerInst");
+        << "a shown interstitial is used up, and the fresh one has not loaded yet";
     runFrames(5);
     desktop->showInterstitialAd(AdInfo::tnk_pubid);
     desktop->closeInterstitial(TnkPub::TnkEventHandler::CLOSE_SIMPLE);

@@ -19,7 +19,7 @@ class BikeSounds : public BikeWorld {
 protected:
     void SetUp() override {
         BikeWorld::SetUp();
-        audio_ = bikeTransform().gameObject().getComponent<BikeAudio>();
+        audio_ = bikeTransform().gameObject().GetComponent<BikeAudio>();
         ASSERT_TRUE(audio_.valid());
         bike().setEnabled(false);
         runSeconds(0.2f);  // past the engine-start wait
@@ -118,7 +118,7 @@ TEST_F(BikeSoundsStartUp, StartsAtTheMasterVolumeAndThePauseHoldsTheWaitForTheLo
     SoundManagerScript::setVolume(0.5f);
     loadSceneText(kBikeOnFlatGround, "bike_sound_start");
     runFrames(1);
-    BikeAudio& audio = *GameObject::Find("rigid_bike")->getComponent<BikeAudio>();
+    BikeAudio& audio = *GameObject::Find("rigid_bike")->GetComponent<BikeAudio>();
     auto start = voices(*audio.engineSource);
     ASSERT_FALSE(start.empty());
     EXPECT_FLOAT_EQ(start.back().gain, 0.5f);  // the start clip, played once

@@ -90,7 +90,7 @@ TEST_F(BikeWithoutRecord, StopsStartUpAndThenEveryStep) {
     };
     runFrames(1);
     ASSERT_EQ(controllerErrors(), 2);  // start-up, then the first step
-    BikeController& bike = *GameObject::Find("rigid_bike")->getComponent<BikeController>();
+    BikeController& bike = *GameObject::Find("rigid_bike")->GetComponent<BikeController>();
     EXPECT_EQ(bike.EngineTorque, 20);  // the scene value, never multiplied
     EXPECT_FALSE(bike.m_body.valid());
     runFrames(2);

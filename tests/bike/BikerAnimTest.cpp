@@ -20,7 +20,7 @@ class Rider : public BikeWorld {
 protected:
     void SetUp() override {
         BikeWorld::SetUp();
-        rider_ = GameObject::Find("rigid_bike/biker")->getComponent<BikerAnim>();
+        rider_ = GameObject::Find("rigid_bike/biker")->GetComponent<BikerAnim>();
         ASSERT_TRUE(rider_.valid());
     }
     BikerAnim& rider() const { return *rider_; }
@@ -168,7 +168,7 @@ TEST_F(Rider, CrashSwapsTheRiderForARagdollInHisPoseThatLiesDownAndARestartBring
             << BikerAnim::kSkeletonPaths[i];
 
     std::vector<Ref<Rigidbody>> bodies;
-    for (const char* path : BikerAnim::kSkeletonPaths) bodies.push_back(copy->transform().Find(path)->getComponent<Rigidbody>());
+    for (const char* path : BikerAnim::kSkeletonPaths) bodies.push_back(copy->transform().Find(path)->GetComponent<Rigidbody>());
     float lowest = 10;
     std::string lowestBone;
     for (int i = 0; i < 250; ++i) {  // five seconds

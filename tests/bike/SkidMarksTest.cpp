@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         BikeWorld::SetUp();
         bike().setEnabled(false);
-        skid_ = bikeTransform().gameObject().getComponent<BikeSkid>();
+        skid_ = bikeTransform().gameObject().GetComponent<BikeSkid>();
         ASSERT_TRUE(skid_.valid());
         // Rolling already: the wheels' contacts are a step behind the body.
         setSpeed(18);
@@ -103,7 +103,7 @@ TEST_F(UprightLock, TurnsItsObjectUprightAndFacingWorldForwardUnderATurnedParent
     GameObject& locked = GameObject::Create("locked");
     locked.transform().setParent(&parent.transform());
     locked.transform().setLocalRotation(Quaternion::Euler(10, 0, 80));
-    locked.addComponent<z_lock>();
+    locked.AddComponent<z_lock>();
     runFrames(1);
     EXPECT_LT(Quaternion::Angle(locked.transform().rotation(), Quaternion::identity()), 0.01f);
 }

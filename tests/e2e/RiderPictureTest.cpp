@@ -34,7 +34,7 @@ protected:
 TEST_F(RiderPicture, TheRiderStandsAgainstTheSkyUntilHeFallsOff) {
     frames(30);
     const auto riding = skyMask();
-    GameObject::Find("rigid_bike")->getComponent<BikeController>()->crashed = true;
+    GameObject::Find("rigid_bike")->GetComponent<BikeController>()->crashed = true;
     frames(60);
     const auto fallen = skyMask();
     ASSERT_TRUE(errors.empty()) << errors.front();

@@ -19,7 +19,7 @@ protected:
              "components": [{"type": "LeftRightAnimation"}]}]})",
                       "turn_hint_rules");
         runFrames(1);
-        animator_ = GameObject::Find("stand_rider")->getComponent<Animator>();
+        animator_ = GameObject::Find("stand_rider")->GetComponent<Animator>();
         ASSERT_TRUE(animator_.valid() && animator_->isValid());
     }
     void key(const char* name, bool down) { InputSystem::instance()->onKey(name, down); }

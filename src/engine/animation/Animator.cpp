@@ -16,7 +16,7 @@
 namespace gorge {
 
 GORGE_COMPONENT(Animator) {
-    t.field("controller", &Animator::controller);
+    t.Field("controller", &Animator::controller);
 }
 
 namespace {
@@ -94,12 +94,12 @@ struct Animator::State {
     std::set<std::string> reported;  // names already logged, so a bad call logs once
 
     void reportOnce(const std::string& key, const std::string& message) {
-        if (reported.insert(key).second) Log::error(kTag, file + ": " + message);
+        if (reported.insert(key).second) Log::Error(kTag, file + ": " + message);
     }
 };
 
 namespace {
-std::optional<std::string> readAsset(const std::string& path) { return Resources::readText(path); }
+std::optional<std::string> readAsset(const std::string& path) { return Resources::ReadText(path); }
 
 // Adds `weight` of a clip at `time` into the layer pose.
 void accumulate(const anim::Clip& clip, const std::vector<int>& bones, float time, float weight, LayerPose& pose) {
@@ -131,15 +131,15 @@ void Animator::Awake() {
     if (controller.empty()) return;
     auto s = std::make_unique<State>();
     s->file = controller.path;
-    auto text = Resources::readText(controller.path);
+    auto text = Resources::ReadText(controller.path);
     if (!text) {
-        Log::error(kTag, controller.path + ": cannot read the controller; " + name() + " keeps its bind pose");
+        Log::Error(kTag, controller.path + ": cannot read the controller; " + name() + " keeps its bind pose");
         return;
     }
     std::string error;
     auto parsed = anim::ParseController(*text, readAsset, error);
     if (!parsed) {
-        Log::error(kTag, controller.path + ": " + error + "; " + name() + " keeps its bind pose");
+        Log::Error(kTag, controller.path + ": " + error + "; " + name() + " keeps its bind pose");
         return;
     }
     s->controller = std::move(*parsed);
@@ -153,7 +153,7 @@ void Animator::Awake() {
             if (added) {
                 Ref<Transform> bone = transform().Find(curve.path);
                 if (!bone) {
-                    Log::error(kTag, controller.path + ": clip '" + clip.name + "' names bone '" + curve.path +
+                    Log::Error(kTag, controller.path + ": clip '" + clip.name + "' names bone '" + curve.path +
                                          "', which " + name() + " does not have; it keeps its bind pose");
                     return;
                 }

@@ -34,7 +34,7 @@ VoiceParams paramsOf(const AudioSource& s, float volumeScale, bool oneShot) {
 std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) {
     static bool reported = false;
     auto report = [](LogLevel level, const std::string& line) {
-        if (!reported) Log::write(level, "Audio", line);
+        if (!reported) Log::Write(level, "Audio", line);
         reported = true;
     };
     std::string why;
@@ -55,7 +55,7 @@ std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) 
             system->recordPath_ = options.recordAudioFile;
             return system;
         }
-        Log::error("Audio", "cannot record the sound to " + options.recordAudioFile + ": " + why);
+        Log::Error("Audio", "cannot record the sound to " + options.recordAudioFile + ": " + why);
     }
     std::string noDevice = why;
     if (auto loopback = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why)) {
@@ -84,7 +84,7 @@ AudioSystem* AudioSystem::instance() { return current; }
 void AudioSystem::writeRecording() {
     std::string error;
     if (!WriteWav(recordPath_, 2, recorder_->loopbackRate(), recorder_->rendered(), error))
-        Log::error("Audio", "cannot write the recorded sound: " + error);
+        Log::Error("Audio", "cannot write the recorded sound: " + error);
 }
 
 AudioSystem::Voices& AudioSystem::voicesOf(const AudioSource& s) { return sources_[&s]; }
@@ -92,7 +92,7 @@ AudioSystem::Voices& AudioSystem::voicesOf(const AudioSource& s) { return source
 AudioBackend::Voice AudioSystem::newVoice() {
     AudioBackend::Voice v = backend_->createVoice();
     if (v == AudioBackend::kNoVoice && !warnedNoVoice_) {
-        Log::warn("Audio", "the sound device has no voice left; further sounds are dropped");
+        Log::Warn("Audio", "the sound device has no voice left; further sounds are dropped");
         warnedNoVoice_ = true;
     }
     return v;

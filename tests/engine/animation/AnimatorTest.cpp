@@ -42,7 +42,7 @@ protected:
     Animator& load(const std::string& controllerJson) {
         writeController(controllerJson);
         loadSceneText(kArmScene, "arm");
-        return *GameObject::Find("char")->getComponent<Animator>();
+        return *GameObject::Find("char")->GetComponent<Animator>();
     }
     static float armLift() {  // degrees the arm is turned forward (about -x)
         return Quaternion::Angle(GameObject::Find("char")->transform().Find("root/arm")->localRotation(), Quaternion::identity());
