@@ -109,12 +109,13 @@ def mesh(name, prim, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, 
     return o
 
 
-def segment(name, a, b, thickness, color, prim="Capsule"):
-    """A limb piece from joint a to b, in the frame of a's bone (bind rotations are identity)."""
+def segment(name, a, b, thickness, color, origin=None, prim="Capsule"):
+    """A limb piece from a to b, in the frame of the bone at `origin` (a unless given; bind rotations
+    are identity, so the frame is the character's)."""
     d = sub(b, a)
     l = length(d)
     scale = (thickness, l / 2 + thickness * 0.15, thickness) if prim == "Capsule" else (thickness, l, thickness)
-    return mesh(name, prim, color, mul(d, 0.5), scale, euler_from_to(d))
+    return mesh(name, prim, color, add(sub(a, origin or a), mul(d, 0.5)), scale, euler_from_to(d))
 
 
 def dressing(bone):
@@ -147,7 +148,7 @@ def dressing(bone):
     if bone in ("lForearm", "rForearm"):
         hand = J[bone[0] + "Hand"]
         cuff = add(p, mul(sub(hand, p), 0.78))
-        return [segment("forearm_mesh", p, cuff, 0.09, WHITE), segment("cuff_mesh", cuff, hand, 0.085, BLACK)]
+        return [segment("forearm_mesh", p, cuff, 0.09, WHITE), segment("cuff_mesh", cuff, hand, 0.085, BLACK, p)]
     if bone in ("lHand", "rHand"):
         return [mesh("glove_mesh", "Sphere", BLACK, (0, -0.01, 0), (0.09, 0.08, 0.11))]
     if bone in ("lUpperLeg", "rUpperLeg"):
@@ -155,7 +156,7 @@ def dressing(bone):
     if bone in ("lLeg", "rLeg"):
         foot = J[bone[0] + "Foot"]
         boot_top = add(p, mul(sub(foot, p), 0.45))
-        return [segment("shin_mesh", p, boot_top, 0.12, DARK), segment("boot_mesh", boot_top, foot, 0.13, WHITE)]
+        return [segment("shin_mesh", p, boot_top, 0.12, DARK), segment("boot_mesh", boot_top, foot, 0.13, WHITE, p)]
     if bone in ("lFoot", "rFoot"):
         return [mesh("sole_mesh", "Box", BLACK, (0, -0.02, 0.05), (0.11, 0.05, 0.27)),
                 mesh("toe_mesh", "Box", WHITE, (0, 0.02, 0.08), (0.1, 0.06, 0.16))]

@@ -14,6 +14,7 @@ const char* simUsage() {
            "                     [--trace FILE.jsonl [--every SECONDS]] [--realtime]\n"
            "                     [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
            "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
+           "                     [--record-audio FILE.wav]\n"
 
            "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
@@ -62,6 +63,7 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
         else if (a == "--watch") { if (!value(v)) return std::nullopt; o.watches.push_back(v); }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
+        else if (a == "--record-audio") { if (!value(o.recordAudio)) return std::nullopt; }
         else if (a == "--trace") { if (!value(o.traceFile)) return std::nullopt; }
         else if (a == "--every") {
             if (!value(v) || !toDouble(v, o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }

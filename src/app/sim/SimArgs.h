@@ -21,6 +21,7 @@ struct SimOptions {
     std::string traceFile;        // the watched values as JSON lines, every traceEvery seconds
     double traceEvery = 1;
     std::string assetsDir;        // searched before the built-in assets
+    std::string recordAudio;      // WAV file of the mixed sound of the run
     bool realtime = false;        // pace frames to the wall clock
     // Rendering (needs a display or EGL): "--render 1280x720 --screenshot out.png --at 2.5".
     // Several --at write a series; the file name then holds %t, replaced by the time.

@@ -58,6 +58,7 @@ int runSim(const SimOptions& o) {
     ropts.dataDir = o.dataDir;
     ropts.configFile = o.configFile;
     o.graphics.apply();
+    ropts.recordAudioFile = o.recordAudio;
 
     auto wallStart = std::chrono::steady_clock::now();
     int status = 0;

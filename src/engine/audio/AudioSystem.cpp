@@ -4,6 +4,7 @@
 
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenAlAudio.h"
+#include "engine/audio/WavWriter.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -12,6 +13,7 @@ namespace gorge {
 
 namespace {
 AudioSystem* current = nullptr;
+constexpr int kRecordingRate = 44100;
 
 [[maybe_unused]] const bool registered = registerModuleFactory(50, "Audio", [](const RuntimeOptions& o) {
     return std::unique_ptr<EngineModule>(AudioSystem::create(o));
@@ -42,6 +44,19 @@ std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) 
             return std::make_unique<AudioSystem>(std::move(device));
         }
     }
+    if (!options.recordAudioFile.empty()) {
+        // Recorded runs mix on the loopback at a rate one can hear, whatever else they do.
+        if (auto loopback = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why, kRecordingRate)) {
+            report(LogLevel::Info, "recording the mixed sound to " + options.recordAudioFile);
+            loopback->keepRendered();
+            OpenAlAudio* recorder = loopback.get();
+            auto system = std::make_unique<AudioSystem>(std::move(loopback));
+            system->recorder_ = recorder;
+            system->recordPath_ = options.recordAudioFile;
+            return system;
+        }
+        Log::Error("Audio", "cannot record the sound to " + options.recordAudioFile + ": " + why);
+    }
     std::string noDevice = why;
     if (auto loopback = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why)) {
         if (options.headless) report(LogLevel::Info, "headless run: sound goes to the silent OpenAL loopback device");
@@ -56,6 +71,7 @@ std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) { current = this; }
 
 AudioSystem::~AudioSystem() {
+    if (recorder_) writeRecording();
     for (auto& [source, v] : sources_) {
         backend_->destroyVoice(v.main);
         for (auto& o : v.oneShots) backend_->destroyVoice(o.voice);
@@ -64,6 +80,12 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::instance() { return current; }
+
+void AudioSystem::writeRecording() {
+    std::string error;
+    if (!WriteWav(recordPath_, 2, recorder_->loopbackRate(), recorder_->rendered(), error))
+        Log::Error("Audio", "cannot write the recorded sound: " + error);
+}
 
 AudioSystem::Voices& AudioSystem::voicesOf(const AudioSource& s) { return sources_[&s]; }
 

@@ -56,8 +56,12 @@ private:
     };
     Voices& voicesOf(const AudioSource& s);
     AudioBackend::Voice newVoice();
+    void writeRecording();
 
     std::unique_ptr<AudioBackend> backend_;
+    // A run that records its sound: the loopback that keeps it, and the WAV file it goes to.
+    class OpenAlAudio* recorder_ = nullptr;
+    std::string recordPath_;
     std::unordered_map<const AudioSource*, Voices> sources_;
     std::vector<AudioListener*> listeners_;  // enabled ones, in the order they were enabled
     bool warnedNoVoice_ = false;

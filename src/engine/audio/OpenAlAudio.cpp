@@ -13,9 +13,6 @@
 namespace gorge {
 
 namespace {
-// Nobody hears the loopback device; it renders only so that sources advance and end on time, and
-// the mixing cost grows with the rate (at 44.1 kHz it took most of a headless frame).
-constexpr int kLoopbackRate = 8000;
 constexpr int kChunkFrames = 4096;
 
 // The game is left-handed with +z forward, OpenAL right-handed with -z forward: mirroring z maps
@@ -23,7 +20,7 @@ constexpr int kChunkFrames = 4096;
 void alVector(ALenum param, Vector3 v) { alListener3f(param, v.x, v.y, -v.z); }
 }  // namespace
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::open(Output output, std::string& why) {
+std::unique_ptr<OpenAlAudio> OpenAlAudio::open(Output output, std::string& why, int loopbackRate) {
     ALCdevice* device = nullptr;
     std::vector<ALCint> attributes;
     if (output == Output::Device) {
@@ -41,13 +38,13 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open(Output output, std::string& why) 
             return nullptr;
         }
         device = alcLoopbackOpenDeviceSOFT(nullptr);
-        if (!device || !alcIsRenderFormatSupportedSOFT(device, kLoopbackRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        if (!device || !alcIsRenderFormatSupportedSOFT(device, loopbackRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
             if (device) alcCloseDevice(device);
             why = "the OpenAL loopback device could not be opened";
             return nullptr;
         }
         attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                      ALC_FREQUENCY, kLoopbackRate};
+                      ALC_FREQUENCY, loopbackRate};
     }
     attributes.push_back(0);
     ALCcontext* context = alcCreateContext(device, attributes.data());
@@ -58,11 +55,11 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open(Output output, std::string& why) 
         return nullptr;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, context, output));
+    return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, context, output, loopbackRate));
 }
 
-OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output)
-    : device_(device), context_(context), output_(output) {}
+OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output, int loopbackRate)
+    : device_(device), context_(context), output_(output), loopbackRate_(loopbackRate) {}
 
 OpenAlAudio::~OpenAlAudio() {
     alcMakeContextCurrent(context_);
@@ -179,11 +176,12 @@ void OpenAlAudio::setListener(Vector3 position, Vector3 forward, Vector3 up, flo
 void OpenAlAudio::advance(float realSeconds) {
     if (output_ != Output::Loopback) return;
     // A long stall is not worth rendering in full; what it would have played is simply skipped.
-    pendingFrames_ += std::clamp(realSeconds, 0.0f, 1.0f) * kLoopbackRate;
+    pendingFrames_ += std::clamp(realSeconds, 0.0f, 1.0f) * loopbackRate_;
     scratch_.resize(kChunkFrames * 2);
     while (pendingFrames_ >= 1) {
         int frames = static_cast<int>(std::min<double>(pendingFrames_, kChunkFrames));
         alcRenderSamplesSOFT(device_, scratch_.data(), frames);
+        if (keepRendered_) rendered_.insert(rendered_.end(), scratch_.begin(), scratch_.begin() + frames * 2);
         pendingFrames_ -= frames;
     }
 }

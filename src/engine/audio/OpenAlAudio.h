@@ -17,8 +17,16 @@ namespace gorge {
 class OpenAlAudio final : public AudioBackend {
 public:
     enum class Output { Device, Loopback };
-    // Null, with the reason in `why`, when that output cannot be opened.
-    static std::unique_ptr<OpenAlAudio> open(Output output, std::string& why);
+    // The loopback's rate when nobody listens: mixing cost grows with the rate.
+    static constexpr int kQuietLoopbackRate = 8000;
+    // Null, with the reason in `why`, when that output cannot be opened. `loopbackRate` is the
+    // loopback's mixing rate (a recording wants a real one).
+    static std::unique_ptr<OpenAlAudio> open(Output output, std::string& why, int loopbackRate = kQuietLoopbackRate);
+
+    // Keeps what the loopback renders from now on (interleaved 16-bit stereo at loopbackRate()).
+    void keepRendered() { keepRendered_ = true; }
+    const std::vector<short>& rendered() const { return rendered_; }
+    int loopbackRate() const { return loopbackRate_; }
     ~OpenAlAudio() override;
 
     std::string describe() const override;
@@ -32,7 +40,7 @@ public:
     void advance(float realSeconds) override;
 
 private:
-    OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output);
+    OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output, int loopbackRate);
     unsigned buffer(const std::shared_ptr<const AudioClip>& clip);
     unsigned source(Voice v) const;
 
@@ -45,7 +53,10 @@ private:
         unsigned id = 0;
     };
     std::map<const AudioClip*, Buffer> buffers_;
-    std::vector<short> scratch_;  // loopback output, discarded
+    std::vector<short> scratch_;  // loopback output, discarded unless kept
+    std::vector<short> rendered_;
+    bool keepRendered_ = false;
+    int loopbackRate_;
     double pendingFrames_ = 0;
 };
 

@@ -19,6 +19,7 @@ struct RuntimeOptions {
     bool realtime = false;      // frames paced to the wall clock
     std::string dataDir;        // persistent data folder; empty = the platform default
     std::string configFile;     // deployment settings; empty = assets/config/deployment.json
+    std::string recordAudioFile;  // non-empty: the mixed sound of the run, written there as WAV at the end
 };
 
 // Returns null when the module does not apply (a renderer in a headless run).
