@@ -34,7 +34,7 @@ Routine enemy_ai::update_state() {
         agent->SetDestination(target);
         NavMeshPath path;
         agent->CalculatePath(target, path);
-        ChooseAnimation(path.Length(), *anim);
+        ChooseAnimation(path.length(), *anim);
         co_await WaitForSeconds{1};
     }
 }
