@@ -58,11 +58,15 @@ public:
 
 private:
     float nextRandom();
+    // maxParticles and rateOverTime within the engine's limits (platform/limits.h), logged once.
+    int particleCap();
+    float emissionRate();
     std::vector<Particle> particles_;
     bool emitting_ = false;
     float emitAccumulator_ = 0;
     float playTime_ = 0;
     uint32_t rng_ = 0;
+    bool limitLogged_ = false;
 };
 
 }  // namespace gorge

@@ -11,21 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/bounds.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
 namespace gorge {
-
-// Axis-aligned box: centre and half size.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    // The box around this one after `m` (rotation and scale included).
-    Bounds Transformed(const Matrix4x4& m) const;
-};
 
 // Triangle mesh in local coordinates. Triangles wind clockwise seen from the front, as the
 // game's left-handed convention has it. Change the vectors, then call MarkChanged().

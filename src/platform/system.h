@@ -35,8 +35,12 @@ std::string defaultDataDir();
 
 // ----- whole files -----
 bool FileExists(const std::string& path);
-// nullopt when the file is missing or cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
+// Larger files are refused unless a caller allows more.
+inline constexpr size_t kMaxReadFileBytes = 64u << 20;
+// The whole of a regular file (symbolic links followed). nullopt, with the reason in `error`, when it
+// is missing, not a regular file (a folder, a FIFO, a device), larger than maxBytes, or unreadable.
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kMaxReadFileBytes,
+                                    std::string* error = nullptr);
 // Replaces the file atomically: a temporary file in the same folder, flushed and synced to disk,
 // renamed over the old one. A crash leaves the old content or the new one. False (with a reason in
 // `error`) when nothing was replaced.

@@ -28,7 +28,23 @@ PropertyRead damaged(const std::string& path, const std::string& why) {
 
 std::unique_ptr<PropertyDao> PropertyDao::_this;
 
-PropertyDao::PropertyDao() : enc_key(loadPassPhrase()) {}
+PropertyDao::PropertyDao() : enc_key(loadPassPhrase()) { removeStaleTemporaryFiles(); }
+
+void PropertyDao::removeStaleTemporaryFiles() const {
+    namespace fs = std::filesystem;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(System::dataDir(), ec)) {
+        std::string name = entry.path().filename().string();
+        // What a write killed between creating its temporary file and renaming it leaves behind.
+        size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || name.size() - at != 11 || !entry.is_regular_file(ec)) continue;
+        // A younger one may belong to a write in progress in another process.
+        auto written = entry.last_write_time(ec);
+        if (ec || now - written < kStaleTemporaryAge) continue;
+        fs::remove(entry.path(), ec);
+    }
+}
 
 PropertyDao& PropertyDao::getInstance() {
     if (!_this) _this.reset(new PropertyDao());
@@ -66,8 +82,9 @@ PropertyRead PropertyDao::read(const std::string& key2) {
     if (!isValidKey(key2) || !hasPassPhrase()) return {};
     std::string path = pathOf(key2);
     if (!System::FileExists(path)) return {};
-    auto text = System::ReadFile(path);
-    if (!text) return damaged(path, "unreadable");
+    std::string why;
+    auto text = System::ReadFile(path, kMaxPropertyFileBytes, &why);
+    if (!text) return damaged(path, why);
     std::string plain;
     try {
         plain = Encryptor::Decrypt(*text, enc_key);

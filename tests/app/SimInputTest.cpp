@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/sim/FieldPath.h"
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimInput.h"
 
@@ -14,10 +15,11 @@ TEST(SimInput, ParsesEveryEventKindAndSortsByTime) {
         "\n"
         "3.0 pointer down 640 360\n"
         "3.05 pointer move 700 360 2\n"
-        "4.0 set gameScenario/controlHub.Vertical 1.0\n",
+        "4.0 set gameScenario/controlHub.Vertical 1.0\n"
+        "4.5 tap mobileControls/accel\n",
         error);
     ASSERT_TRUE(events) << error;
-    ASSERT_EQ(events->size(), 5u);
+    ASSERT_EQ(events->size(), 6u);
     EXPECT_EQ((*events)[0].kind, SimEvent::Kind::KeyDown);
     EXPECT_EQ((*events)[0].key, "W");
     EXPECT_EQ((*events)[1].kind, SimEvent::Kind::KeyUp);
@@ -26,10 +28,12 @@ TEST(SimInput, ParsesEveryEventKindAndSortsByTime) {
     EXPECT_FLOAT_EQ((*events)[3].x, 700);
     EXPECT_EQ((*events)[4].key, "gameScenario/controlHub.Vertical");
     EXPECT_EQ((*events)[4].value, "1.0");
+    EXPECT_EQ((*events)[5].kind, SimEvent::Kind::Tap);
+    EXPECT_EQ((*events)[5].key, "mobileControls/accel");
 }
 
 TEST(SimInput, BadLinesNameTheirLine) {
-    const char* bad[] = {"key down W", "1 jump", "1 key sideways W", "1 pointer down 3", "1 set a/B.c"};
+    const char* bad[] = {"key down W", "1 jump", "1 key sideways W", "1 pointer down 3", "1 set a/B.c", "1 tap"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(parseSimInput(std::string("0 key down W\n") + text + "\n", error)) << text;
@@ -51,6 +55,13 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
         {{"--scene", "x", "--bogus"}, "unknown argument '--bogus'"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "x", "--render", "big"}, "--render"},
+        // Flags that would do nothing are refused, not ignored.
+        {{"--scene", "x", "--autopilot"}, "unknown argument '--autopilot'"},
+        {{"--scene", "x", "--every", "0.5"}, "--every needs --trace"},
+        {{"--scene", "x", "--trace", "t.jsonl", "--every", "0"}, "--every needs seconds > 0"},
+        {{"--scene", "x", "--at", "2"}, "--at needs --screenshot"},
+        {{"--scene", "x", "--screenshot", "a.png", "--at", "1", "--at", "2"}, "%t"},
+        {{"--scene", "x", "--assets", "/no/such/folder"}, "not a folder"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -62,4 +73,39 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->watches.size(), 2u);
     EXPECT_DOUBLE_EQ(o->seconds, 2);
+
+    o = parseSimArgs({"--scene", "x", "--screenshot", "shot-%t.png", "--at", "2.5", "--at", "0.5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->screenshotTimes, (std::vector<double>{0.5, 2.5}));
+    EXPECT_EQ(screenshotFileAt(o->screenshot, 2.5), "shot-2.5.png");
+    EXPECT_EQ(screenshotFileAt(o->screenshot, 12), "shot-12.png");
+}
+
+TEST(FieldPathText, NamesFieldsFlagsTransformsAndTheTimeScale) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* object;
+        const char* component;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"gameScenario/controlHub.Vertical", true, "gameScenario", "controlHub", "Vertical"},
+        {"mobileControls/PopupPanelWrapper.active", true, "mobileControls", "PopupPanelWrapper", "active"},
+        {"PopupPanelWrapper.activeInHierarchy", true, "", "PopupPanelWrapper", "activeInHierarchy"},
+        {"a/b/Transform.position", true, "a/b", "Transform", "position"},
+        {"Time.timeScale", true, "", "Time", "timeScale"},
+        {"controlHub.Vertical", false, "", "", ""},  // a field needs its object
+        {"/controlHub.Vertical", false, "", "", ""},
+        {"a/controlHub", false, "", "", ""},
+        {"a/.x", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto p = parseFieldPath(c.text);
+        ASSERT_EQ(p.has_value(), c.ok) << c.text;
+        if (!p) continue;
+        EXPECT_EQ(p->object, c.object) << c.text;
+        EXPECT_EQ(p->component, c.component) << c.text;
+        EXPECT_EQ(p->field, c.field) << c.text;
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/sim/SimInput.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace gorge::sim {
@@ -26,7 +27,7 @@ std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std:
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        if (!(words >> kind)) return bad("expected 'key', 'pointer' or 'set'");
+        if (!(words >> kind)) return bad("expected 'key', 'pointer', 'set', 'tap', 'press' or 'release'");
         if (kind == "key") {
             if (!(words >> action >> e.key) || (action != "down" && action != "up")) return bad("expected 'key down|up NAME'");
             e.kind = action == "down" ? SimEvent::Kind::KeyDown : SimEvent::Kind::KeyUp;
@@ -43,12 +44,28 @@ std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std:
             e.value.erase(0, e.value.find_first_not_of(" \t"));
             while (!e.value.empty() && (e.value.back() == '\r' || e.value.back() == ' ')) e.value.pop_back();
             if (e.value.empty()) return bad("'set' needs a value");
+        } else if (kind == "tap" || kind == "press" || kind == "release") {
+            if (!(words >> e.key)) return bad("expected '" + kind + " OBJECT/PATH'");
+            e.kind = kind == "tap" ? SimEvent::Kind::Tap : kind == "press" ? SimEvent::Kind::Press : SimEvent::Kind::Release;
         } else {
             return bad("unknown event '" + kind + "'");
         }
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(), [](const SimEvent& a, const SimEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+std::optional<std::vector<SimEvent>> readSimInputFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read input file '" + path + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto events = parseSimInput(text.str(), error);
+    if (!events) error = path + ": " + error;
     return events;
 }
 

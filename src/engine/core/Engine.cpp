@@ -304,6 +304,7 @@ void Engine::frame(float realDeltaSeconds) {
     runPendingStarts();
     forEachLive(updaters_, "Update", [](Behaviour& b) { b.Update(); });
     routines_->resumeReady();
+    forEachModule(&EngineModule::afterUpdate);
     forEachLive(lateUpdaters_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     forEachModule(&EngineModule::lateUpdate);
 

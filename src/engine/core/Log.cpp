@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Utf8.h"
 #include "platform/log.h"
 
 namespace gorge::Log {
@@ -30,6 +31,10 @@ const char* levelName(LogLevel l) {
 }  // namespace
 
 void Write(LogLevel level, std::string_view tag, std::string_view message) {
+    // Messages quote files, scripts and answers from the network: the log stays UTF-8 all the same.
+    const std::string safeTag = ReplaceInvalidUtf8(tag), safeMessage = ReplaceInvalidUtf8(message);
+    tag = safeTag;
+    message = safeMessage;
     auto& s = sink();
     std::map<int, Listener> listeners;
     {

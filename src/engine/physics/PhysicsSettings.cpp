@@ -5,6 +5,7 @@
 #include "platform/layers.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/limits.h"
 
 namespace gorge {
 
@@ -58,6 +59,10 @@ void PhysicsSettings::setCollide(int a, int b, bool on) {
 }
 
 bool PhysicsSettings::apply(const std::string& jsonText, std::string& error) {
+    if (Limits::JsonNestsTooDeep(jsonText)) {
+        error = Limits::kJsonTooDeepMessage;
+        return false;
+    }
     Json j = Json::parse(jsonText, nullptr, false);
     if (!j.is_object()) {
         error = "expected a JSON object";
@@ -125,6 +130,10 @@ bool PhysicsSettings::apply(const std::string& jsonText, std::string& error) {
 }
 
 bool PhysicsSettings::applySceneSection(const std::string& sceneSettingsJson, std::string& error) {
+    if (Limits::JsonNestsTooDeep(sceneSettingsJson)) {
+        error = Limits::kJsonTooDeepMessage;
+        return false;
+    }
     Json j = Json::parse(sceneSettingsJson, nullptr, false);
     if (!j.is_object() || !j.contains("physics")) return true;
     return apply(j["physics"].dump(), error);

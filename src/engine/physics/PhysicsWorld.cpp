@@ -470,6 +470,8 @@ void PhysicsWorld::writeBack() {
     }
     for (Rigidbody* r : PhysicsRegistry::get().bodies) {
         BodyState& st = PhysicsAccess::state(*r);
+        // An inert body has no Bullet body to carry its triggers and wheels.
+        if (!r->alive() || !st.simulated()) continue;
         for (Collider* c : st.triggers) placeObject(*c);
         for (WheelCollider* w : st.wheels) placeWheelSensor(*w);
     }

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/limits.h"
+#include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
@@ -31,11 +33,32 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { emitting_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
+int ParticleSystem::particleCap() {
+    if (maxParticles > Limits::kMaxParticlesPerSystem && !limitLogged_) {
+        limitLogged_ = true;
+        Log::Error("Particles", "ParticleSystem on '" + name() + "': maxParticles " + std::to_string(maxParticles) +
+                                    " is above the limit of " + std::to_string(Limits::kMaxParticlesPerSystem) +
+                                    "; the limit applies");
+    }
+    return std::clamp(maxParticles, 0, Limits::kMaxParticlesPerSystem);
+}
+
+float ParticleSystem::emissionRate() {
+    if (rateOverTime > Limits::kMaxEmissionRate && !limitLogged_) {
+        limitLogged_ = true;
+        Log::Error("Particles", "ParticleSystem on '" + name() + "': rateOverTime " + std::to_string(rateOverTime) +
+                                    " is above the limit of " + std::to_string(int(Limits::kMaxEmissionRate)) +
+                                    " per second; the limit applies");
+    }
+    return rateOverTime > 0 ? std::min(rateOverTime, Limits::kMaxEmissionRate) : 0.0f;  // NaN emits nothing
+}
+
 void ParticleSystem::Emit(int count) {
     Vector3 origin = transform().position();
     Quaternion rot = transform().rotation();
     float spread = std::clamp(spreadAngle, 0.0f, 180.0f) * kDeg2Rad;
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) {
+    const int cap = particleCap();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) {
         // A direction inside the cone around forward, spread evenly over its solid angle.
         float cosT = 1 - nextRandom() * (1 - std::cos(spread));
         float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
@@ -67,7 +90,8 @@ void ParticleSystem::Simulate(float dt) {
         emitting_ = false;
         return;
     }
-    emitAccumulator_ += std::max(0.0f, rateOverTime) * dt;
+    // Never more than fit: a long step must not turn into a float too large for an int.
+    emitAccumulator_ = std::min(emitAccumulator_ + emissionRate() * dt, float(Limits::kMaxParticlesPerSystem));
     int n = static_cast<int>(emitAccumulator_);
     emitAccumulator_ -= static_cast<float>(n);
     Emit(n);

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/limits.h"
 
 namespace gorge {
 
@@ -12,7 +13,7 @@ RenderSettings& RenderSettings::current() {
 
 void RenderSettings::LoadFromSceneSettings(const std::string& settingsJson) {
     RenderSettings s;
-    auto all = nlohmann::json::parse(settingsJson, nullptr, false);
+    auto all = Limits::JsonNestsTooDeep(settingsJson) ? nlohmann::json() : nlohmann::json::parse(settingsJson, nullptr, false);
     if (all.is_object() && all.contains("render")) {
         const auto& r = all["render"];
         auto color = [&](const char* key, Color& out) {

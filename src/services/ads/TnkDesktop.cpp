@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/limits.h"
 
 namespace gorge::Tnk {
 
@@ -31,7 +32,7 @@ StandInSettings TnkDesktop::readSettings() {
     StandInSettings s;
     auto text = Resources::ReadText("config/ad_standins.json");
     if (!text) return s;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = Limits::JsonNestsTooDeep(*text) ? nlohmann::json() : nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("tnk") || !doc["tnk"].is_object()) {
         Log::Warn(kTag, "config/ad_standins.json has no \"tnk\" section; using the defaults");
         return s;

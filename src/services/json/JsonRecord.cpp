@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json.h"
+#include "platform/limits.h"
 
 namespace gorge::Json {
 
@@ -53,6 +54,10 @@ std::string Record::dump() const {
 }
 
 std::optional<Record> Record::parse(std::string_view text, std::string* error) {
+    if (Limits::JsonNestsTooDeep(text)) {
+        if (error) *error = Limits::kJsonTooDeepMessage;
+        return std::nullopt;
+    }
     nlohmann::ordered_json j;
     try {
         j = nlohmann::ordered_json::parse(text);

@@ -172,6 +172,27 @@ TEST_F(WheelColliderTest, ABadWheelIsLoggedOnceAndTheCarStaysFinite) {
     }
 }
 
+// A body left out of the simulation (bad mass) must take its wheels with it, and get them back
+// once the mass is fixed.
+TEST_F(WheelColliderTest, AnInertBodyKeepsItsWheelsOutOfTheStep) {
+    ground();
+    for (float badMass : {0.0f, -5.0f, float(NAN)}) {
+        Car car = this->car({0, 0.6f, 0});
+        car.body->mass = badMass;
+        car.wheel(2).motorTorque = 300;
+        runSeconds(0.5f);
+        EXPECT_FALSE(car.body->isSimulated()) << badMass;
+        EXPECT_FALSE(car.wheel(2).isGrounded()) << badMass;
+        EXPECT_EQ(car.wheel(2).rpm(), 0) << badMass;
+        car.body->mass = 1000;
+        runSeconds(0.5f);
+        EXPECT_TRUE(car.body->isSimulated()) << badMass;
+        EXPECT_TRUE(car.wheel(0).isGrounded()) << badMass;
+        Object::Destroy(car.root);
+        runFrames(1);
+    }
+}
+
 TEST_F(WheelColliderTest, AWheelInTheAirHangsAtFullTravelAndSpinsUpUnderTorque) {
     Car c = car({0, 10, 0});
     c.body->isKinematic = true;

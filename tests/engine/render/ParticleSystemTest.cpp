@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/limits.h"
 #include "platform/particles.h"
 #include "platform/time.h"
 #include "support/HeadlessWorld.h"
@@ -95,6 +96,39 @@ TEST_F(Particles, PlayOnAwakeEmitsInFramesAndAPauseHoldsThem) {
     runFrames(5, 0.02f);
     EXPECT_EQ(ps.particles().front().position, before);
     Time::setTimeScale(1);
+}
+
+// A scene asked for 2^31 particles at 1e8 a second and got 2.4 GB; asking too much now gets the
+// limit and one error naming the emitter.
+TEST_F(Particles, RequestsBeyondTheLimitsAreClampedWithOneError) {
+    struct Case {
+        const char* name;
+        int maxParticles;
+        float rate;
+        int expectedAfterOneSecond;
+        size_t errors;
+    };
+    const int cap = Limits::kMaxParticlesPerSystem;
+    const Case cases[] = {
+        {"too many particles", 2147483647, 1e8f, cap, 1},
+        {"rate too high", cap, 1e30f, cap, 1},
+        {"rate not a number", 100, NAN, 0, 0},
+        {"within the limits", 500, 400, 400, 0},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem& ps = emitter();
+        ps.maxParticles = c.maxParticles;
+        ps.rateOverTime = c.rate;
+        ps.startLifetime = 100;
+        ps.gameObject().setActive(true);
+        ps.Play();
+        size_t before = errors().size();
+        for (int i = 0; i < 10; ++i) ps.Simulate(0.1f);
+        EXPECT_NEAR(ps.particleCount(), c.expectedAfterOneSecond, 2) << c.name;
+        EXPECT_EQ(errors().size(), before + c.errors) << c.name;
+        Object::Destroy(&ps.gameObject());
+        runFrames(1);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/limits.h"
 #include "platform/resources.h"
+#include "platform/scene.h"
 #include "support/HeadlessWorld.h"
 
 using namespace gorge;
@@ -153,6 +155,13 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
     prefabs.write("broken", R"({"name": "broken", "components": [{"type": "FieldZoo", "peer": "nowhere"}]})");
     const Case cases[] = {
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
+        // Syntax errors say where (the end of the bad token), counting characters: the é is two bytes, one column.
+        {"{\"objects\": [\n  {\"name\": \"caf\u00e9\" \"tag\": 1}]}", "line 2, column 23:"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "BoxColider"}]}]})",
+         "unknown component 'BoxColider'; did you mean 'BoxCollider'?"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "numbr": 1}]}]})",
+         "unknown field 'FieldZoo.numbr'; did you mean 'number'?"},
+        {R"({"objects": [{"name": "x", "posiiton": [0, 1, 0]}]})", "unknown key 'posiiton'; did you mean 'position'?"},
         {R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})",
          "scenes/bad.json: object 'x': unknown component 'NoSuchThing'"},
         {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "nope": 1}]}]})",
@@ -167,6 +176,14 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
         // A fault inside a prefab names the prefab's file, not the scene that uses it.
         {R"({"objects": [{"prefab": "scratch/broken", "name": "b1"}]})",
          "prefabs/scratch/broken.json: object 'b1', field 'FieldZoo.peer': dangling reference 'nowhere'"},
+        // Read with a default, this once threw the JSON library's type error past the loader.
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo",
+             "onClick": [{"target": "x", "component": 5, "method": "Click"}]}]}]})",
+         "scenes/bad.json: object 'x', field 'FieldZoo.onClick': a call's \"component\" must be a component name"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "number": 1e300}]}]})",
+         "object 'x': field 'FieldZoo.number': expected a number, got 1e+300"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "count": 10000000000}]}]})",
+         "object 'x': field 'FieldZoo.count': expected a whole number, got 10000000000"},
     };
     for (const Case& c : cases) {
         GameObject::Create("survivor");
@@ -177,4 +194,67 @@ TEST_F(SceneFiles, EachKindOfBadFileGivesOneErrorNamingFileObjectAndField) {
         EXPECT_TRUE(GameObject::Find("survivor")) << "the running scene must stay";
         EXPECT_FALSE(GameObject::Find("x"));
     }
+}
+
+// Scenes as a careless author or an attacker writes them: each ends in one error naming the limit,
+// and nothing of the refused scene stays.
+TEST_F(SceneFiles, ScenesBeyondTheLimitsAreRefusedAndRolledBack) {
+    ScratchPrefabs prefabs("limits");
+    // Each level holds the next twice: 2^16 objects from 17 small files.
+    for (int i = 0; i < 16; ++i) {
+        std::string next = "scratch/p" + std::to_string(i + 1);
+        prefabs.write("p" + std::to_string(i), R"({"name": "n", "children": [{"prefab": ")" + next +
+                                                    R"("}, {"prefab": ")" + next + R"("}]})");
+    }
+    prefabs.write("p16", R"({"name": "leaf"})");
+    auto nested = [](const std::string& open, const std::string& close, int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += open;
+        for (int i = 0; i < levels; ++i) s += close;
+        return s;
+    };
+    struct Case {
+        std::string name;
+        std::string json;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"prefabs that multiply", R"({"objects": [{"name": "x", "children": [{"prefab": "scratch/p0"}]}]})",
+         "builds more than 20000 objects"},
+        {"deep settings", R"({"settings": )" + nested("[", "]", 10000) + R"(, "objects": [{"name": "x"}]})",
+         "scenes/bad.json: arrays and objects nest deeper than 256 levels"},
+        {"deep field value",
+         R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo", "label": )" + nested("{\"a\":", "}", 10000) +
+             "}]}]}",
+         "scenes/bad.json: arrays and objects nest deeper than 256 levels"},
+        {"huge file", R"({"objects": [{"name": "x"}], "settings": {"pad": ")" + std::string(Limits::kMaxSceneFileBytes, 'a') + "\"}}",
+         "scenes/bad.json: larger than 8388608 bytes"},
+    };
+    for (const Case& c : cases) {
+        GameObject::Create("survivor");
+        size_t before = errors().size();
+        EXPECT_FALSE(engine.loadSceneFromText("bad", c.json)) << c.name;
+        ASSERT_EQ(errors().size(), before + 1) << c.name;
+        EXPECT_NE(errors().back().find(c.expected), std::string::npos) << c.name << ": " << errors().back();
+        EXPECT_TRUE(GameObject::Find("survivor")) << c.name;
+        EXPECT_FALSE(GameObject::Find("x")) << c.name;
+        EXPECT_LT(engine.objects().size(), 100u) << c.name << ": the half-built scene must go";
+    }
+}
+
+// A load asked for from a callback runs at the end of the frame; a bad file there must not throw
+// out of the frame loop.
+TEST_F(SceneFiles, ADeferredLoadOfABadFileLeavesTheFrameLoopRunning) {
+    ScratchPrefabs scratch("deferred");
+    std::filesystem::create_directories(std::filesystem::path(Resources::generatedDir()) / "scenes/scratch");
+    std::ofstream(std::filesystem::path(Resources::generatedDir()) / "scenes/scratch/typebad.json")
+        << R"({"objects": [{"name": "x", "components": [{"type": "FieldZoo",
+             "onClick": [{"target": "x", "component": 5, "method": "Click"}]}]}]})";
+    GameObject::Create("survivor");
+    SceneManager::LoadScene("scratch/typebad");
+    size_t before = errors().size();
+    EXPECT_NO_THROW(runFrames(2));
+    EXPECT_EQ(errors().size(), before + 1);
+    EXPECT_TRUE(GameObject::Find("survivor"));
+    EXPECT_FALSE(GameObject::Find("x"));
 }

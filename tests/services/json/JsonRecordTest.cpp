@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/json.h"
+#include "platform/limits.h"
 
 namespace gorge {
 namespace {
@@ -54,6 +55,44 @@ TEST(JsonRecord, ParseFailsForTextThatIsNotOneObject) {
         EXPECT_FALSE(Json::Record::parse(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+// Property files are enciphered with a pass phrase that ships with the game, so a deep record is
+// easy to make; it overflowed the stack at about 5000 levels.
+TEST(JsonRecord, DeeplyNestedTextIsRefusedBeforeParsing) {
+    const int depth = 20000;
+    std::string deep = "{\"key2\":\"k\",\"value2\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    std::string error;
+    EXPECT_FALSE(Json::Record::parse(deep, &error));
+    EXPECT_EQ(error, Limits::kJsonTooDeepMessage);
+    // Nesting the limit allows is still read (and its arrays skipped, as any array is).
+    int allowed = Limits::kMaxJsonNestingDepth - 1;
+    std::string fine = "{\"a\":" + std::string(allowed, '[') + std::string(allowed, ']') + ",\"b\":1}";
+    EXPECT_EQ(Json::Record::parse(fine)->GetNumber("b"), 1);
+}
+
+TEST(JsonNestingDepth, CountsOnlyBracketsOutsideStrings) {
+    const int limit = Limits::kMaxJsonNestingDepth;
+    auto repeat = [](const std::string& part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {"at the limit", std::string(limit, '[') + std::string(limit, ']'), false},
+        {"one beyond", std::string(limit + 1, '{'), true},
+        {"brackets in a string", "[\"" + std::string(limit + 1, '[') + "\"]", false},
+        {"an escaped quote keeps the string open", "[\"\\\"" + std::string(limit + 1, '[') + "\"]", false},
+        // Unbalanced closers must not buy room for deeper nesting after them.
+        {"closers first", std::string(limit, ']') + std::string(limit + 1, '['), true},
+        {"siblings do not add up", "[" + repeat("[],", limit) + "[]]", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Limits::JsonNestsTooDeep(c.text), c.tooDeep) << c.name;
 }
 
 }  // namespace

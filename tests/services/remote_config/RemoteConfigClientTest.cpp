@@ -79,6 +79,7 @@ TEST_F(RemoteConfigClient, AFailedFetchGivesTheKeptAnswerElseTheDefaults) {
         {"not JSON", 200, "<html>busy</html>", "", ""},
         {"no configs object", 200, R"({"configs":[1,2]})", "", ""},
         {"10 MB", 200, R"({"configs":{"a":")" + std::string(10'000'000, 'x') + R"("}})", "", ""},
+        {"nested 100000 deep", 200, R"({"configs":{"a":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}}", "", ""},
         {"hang", 200, "{}", "hang", ""},
         {"refused", 200, "{}", "", "http://127.0.0.1:" + std::to_string(closedPort()) + "/config"},
         {"not HTTP", 200, "{}", "", garbage.url("/config")},
