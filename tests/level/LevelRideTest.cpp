@@ -6,8 +6,8 @@
 
 #include "bike/BikeController.h"
 #include "bike/controlHub.h"
-#include "level/CreatureAnimator.h"
 #include "level/MovingObject.h"
+#include "platform/animation.h"
 #include "platform/physics.h"
 #include "support/HeadlessWorld.h"
 
@@ -108,7 +108,7 @@ TEST_F(LevelRide, ALaunchedCrateFliesAndTumbles) {
 TEST_F(LevelRide, TheCreatureChasesTheBikeAndSwitchesItsAnimation) {
     load("tests/level_creatures");
     GameObject& creature = *GameObject::Find("creature");
-    CreatureAnimator& anim = *creature.GetComponent<CreatureAnimator>();
+    Animator& anim = *creature.GetComponent<Animator>();
     runSeconds(1.5f);
     EXPECT_TRUE(anim.GetBool("isRun"));
     float startGap = Vector3::Distance(creature.transform().position(), bike().position());
