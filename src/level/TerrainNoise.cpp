@@ -49,7 +49,7 @@ HeightGrid TerrainNoise::GenerateHeights() {
         for (int j = 0; j < height; ++j) {
             float v = (CaculateHeight(i, j) * ratio1 + CaculateHeight2(i, j) * ratio2) / (ratio1 + ratio2);
             float fi = float(i);
-            float& entry = grid.at(i, j);
+            float& entry = grid.At(i, j);
             if (fi < flat_length)
                 entry = 0.5f;
             else if (fi < flat_length + flat_gradient_length)

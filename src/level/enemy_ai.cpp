@@ -6,16 +6,16 @@ namespace gorge {
 
 void enemy_ai::Start() {
     agent = GetComponent<NavMeshAgent>();
-    anim = GetComponent<CreatureAnimator>();
+    anim = GetComponent<Animator>();
     if (!agent || !anim || !trace_target) {
-        Log::Error("enemy_ai", "'" + name() + "' needs a NavMeshAgent, a CreatureAnimator and a trace_target; it "
+        Log::Error("enemy_ai", "'" + name() + "' needs a NavMeshAgent, an Animator and a trace_target; it "
                                               "stays where it is");
         return;
     }
     StartCoroutine(update_state());
 }
 
-void enemy_ai::ChooseAnimation(float d, CreatureAnimator& animator) {
+void enemy_ai::ChooseAnimation(float d, Animator& animator) {
     if (d > kChaseDistance) {
         animator.SetBool("isAttack", false);
         animator.SetBool("isRun", false);
@@ -34,7 +34,7 @@ Routine enemy_ai::update_state() {
         agent->SetDestination(target);
         NavMeshPath path;
         agent->CalculatePath(target, path);
-        ChooseAnimation(path.Length(), *anim);
+        ChooseAnimation(path.length(), *anim);
         co_await WaitForSeconds{1};
     }
 }

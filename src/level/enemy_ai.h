@@ -4,13 +4,14 @@
 // of the walkable path there: d > 200 idle, 10 < d <= 200 running ("isRun"), d <= 10 attacking
 // ("isAttack"). No path at all gives d = 0, so a creature that cannot reach the bike snarls at it.
 // The routine holds while the game is paused and ends for good after `stop`.
-// Needs a NavMeshAgent and a CreatureAnimator on its own object.
+// Needs a NavMeshAgent and an Animator (with bool parameters "isRun" and "isAttack") on its own
+// object.
 
+#include "platform/animation.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 #include "platform/routine.h"
-#include "level/CreatureAnimator.h"
 
 namespace gorge {
 
@@ -21,7 +22,7 @@ public:
 
     Ref<NavMeshAgent> agent;
     Ref<GameObject> trace_target;
-    Ref<CreatureAnimator> anim;
+    Ref<Animator> anim;
     bool run = true;
 
     void Start() override;
@@ -30,7 +31,7 @@ public:
     void stop() { run = false; }
 
     // Sets "isAttack" and "isRun" for a path length, in the order the rows of the rule give.
-    static void ChooseAnimation(float pathLength, CreatureAnimator& animator);
+    static void ChooseAnimation(float pathLength, Animator& animator);
 };
 
 }  // namespace gorge

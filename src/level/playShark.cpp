@@ -3,8 +3,9 @@
 namespace gorge {
 
 void playShark::Start() {
-    anim = GetComponent<CreatureAnimator>();
-    anim->Play();
+    anim = GetComponent<Animator>();
+    // The default state is the swim clip: playing it is running the animator at its own pace.
+    anim->setSpeed(1);
 }
 
 GORGE_COMPONENT(playShark) {}

@@ -1,7 +1,8 @@
 #pragma once
-// A decorative shark: plays its animation's default motion from start-up, and nothing else.
+// A decorative shark: plays its animation's default clip from start-up, and nothing else. Its
+// Animator's controller has the one looping swim state.
 
-#include "level/CreatureAnimator.h"
+#include "platform/animation.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
@@ -9,7 +10,7 @@ namespace gorge {
 
 class playShark : public Behaviour {
 public:
-    Ref<CreatureAnimator> anim;
+    Ref<Animator> anim;
 
     void Start() override;
     void Update() override {}

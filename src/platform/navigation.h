@@ -30,7 +30,7 @@ struct NavMeshPath {
     std::vector<Vector3> corners;  // start first, then each turn, then the end
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
     // Sum of the straight distances between consecutive corners.
-    float Length() const;
+    float length() const;
     void ClearCorners() {
         corners.clear();
         status = NavMeshPathStatus::PathInvalid;

@@ -15,6 +15,17 @@
 // enter/exit callbacks run. Settings that are plain public fields (mass, drag, a wheel's torques) are
 // read by the next physics step; methods act at once.
 //
+// A dynamic body under a moved parent (how platforms carry the bike): while a body's object is a
+// child of an object without a simulated body of its own (a platform moved by a script setting its
+// pose directly, in the fixed step or once per frame), each physics step first moves the body by
+// the parent's change of pose since the last step (translation and turn, about the parent's
+// origin), then simulates it as usual. Its velocity is its own: the carrying adds no velocity, and
+// contacts and wheels act relative to the parent's new pose, so a body resting on a level platform
+// neither jitters nor slides and its wheels keep their contact. Parenting and unparenting with
+// setParent(p, true) keep the world pose and the velocity as they are; once unparented the body
+// is no longer moved by the old parent. A body below another simulated body is not carried this way:
+// it moves only by its own simulation (joints link bodies).
+//
 // Every object has a layer (GameObject::layer, 0..31, names in platform/layers.h). Two colliders
 // touch only if the layer collision matrix lets their layers meet. Bad set-up (mass <= 0, a wheel
 // with no body above it, a heightfield of the wrong size) logs one error and leaves the object

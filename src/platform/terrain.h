@@ -27,8 +27,8 @@ struct HeightGrid {
     HeightGrid() = default;
     HeightGrid(int rowCount, int columnCount)
         : rows(rowCount), columns(columnCount), values(static_cast<size_t>(rowCount) * columnCount, 0.0f) {}
-    float& at(int row, int column) { return values.at(index(row, column)); }
-    float at(int row, int column) const { return values.at(index(row, column)); }
+    float& At(int row, int column) { return values.at(index(row, column)); }
+    float At(int row, int column) const { return values.at(index(row, column)); }
 
 private:
     size_t index(int row, int column) const {

@@ -4,6 +4,7 @@
 
 #include "level/enemy_ai.h"
 #include "level/playShark.h"
+#include "platform/animation.h"
 #include "engine/physics/PhysicsFixture.h"
 
 namespace gorge::test {
@@ -18,7 +19,7 @@ struct LengthCase {
 class AnimationByPathLength : public HeadlessWorld, public testing::WithParamInterface<LengthCase> {};
 
 TEST_P(AnimationByPathLength, PicksIdleRunOrAttack) {
-    auto& anim = GameObject::Create("beast").AddComponent<CreatureAnimator>();
+    Animator& anim = *GameObject::InstantiatePrefab("level/creature", {}, Quaternion::identity()).GetComponent<Animator>();
     anim.SetBool("isRun", !GetParam().run);
     anim.SetBool("isAttack", !GetParam().attack);
     enemy_ai::ChooseAnimation(GetParam().d, anim);
@@ -43,19 +44,15 @@ protected:
         GameObject::Create("navmesh").AddComponent<NavMeshSurface>().cellSize = 0.4f;
         target_ = &GameObject::Create("rigid_bike");
         target_->transform().setPosition({0, 0, 35});
-        GameObject& beast = GameObject::Create("beast");
-        beast.transform().setPosition({0, 0, -20});
-        auto& agent = beast.AddComponent<NavMeshAgent>();
-        agent.speed = 8;
-        agent.stoppingDistance = 2;
-        anim_ = &beast.AddComponent<CreatureAnimator>();
-        ai_ = &beast.AddComponent<enemy_ai>();
+        GameObject& beast = GameObject::InstantiatePrefab("level/creature", {0, 0, -20}, Quaternion::identity());
+        anim_ = beast.GetComponent<Animator>().get();
+        ai_ = beast.GetComponent<enemy_ai>().get();
         ai_->trace_target = Ref<GameObject>(target_);
         beast_ = &beast;
     }
     GameObject* target_ = nullptr;
     GameObject* beast_ = nullptr;
-    CreatureAnimator* anim_ = nullptr;
+    Animator* anim_ = nullptr;
     enemy_ai* ai_ = nullptr;
 };
 
@@ -68,8 +65,9 @@ TEST_F(Chase, RunsRoundTheRockToTheTargetAndAttacks) {
     EXPECT_GT(beast_->transform().position().z, start.z + 15) << "on its way";
     runSeconds(9);
     Vector3 p = beast_->transform().position();
-    EXPECT_LT(Vector3::Distance({p.x, 0, p.z}, {0, 0, 35}), 3);
+    EXPECT_LT(Vector3::Distance({p.x, 0, p.z}, {0, 0, 35}), 4) << "within its stopping distance of 3";
     EXPECT_TRUE(anim_->GetBool("isAttack"));
+    EXPECT_EQ(anim_->GetCurrentStateName(0), "attack");
     EXPECT_FALSE(anim_->GetBool("isRun"));
     // The target rides away: the destination follows within a second, and it runs again.
     target_->transform().setPosition({30, 0, -30});
@@ -105,13 +103,15 @@ TEST_F(Chase, AnUnreachableTargetMeansAttackWhileTheDestinationIsStillSet) {
 
 using PlayShark = HeadlessWorld;
 
-TEST_F(PlayShark, PlaysItsDefaultMotionFromStartUp) {
-    GameObject& shark = GameObject::Create("shark");
-    auto& anim = shark.AddComponent<CreatureAnimator>();
-    anim.style = "swim";
-    shark.AddComponent<playShark>();
+TEST_F(PlayShark, SwimsFromStartUp) {
+    GameObject& shark = GameObject::InstantiatePrefab("level/shark", {}, Quaternion::identity());
+    Transform& tail = *shark.transform().Find("tail");
     runFrames(1);
-    EXPECT_TRUE(anim.isPlaying());
+    Quaternion before = tail.localRotation();
+    runSeconds(0.5f);
+    EXPECT_GT(Quaternion::Angle(before, tail.localRotation()), 3);
+    EXPECT_EQ(shark.GetComponent<Animator>()->GetCurrentStateName(0), "swim");
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(GeneratedTerrain, FlatStripThenRampThenNoise) {
                     float t = (i - c.flat) / c.ramp;
                     expected = 0.5f * (1 - t) + v * t;
                 }
-                ASSERT_NEAR(grid.at(i, j), expected, 1e-5f) << "row " << i << " column " << j;
+                ASSERT_NEAR(grid.At(i, j), expected, 1e-5f) << "row " << i << " column " << j;
             }
     }
 }

@@ -33,7 +33,7 @@ bool NavMeshSurface::BuildNavMesh() {
     return true;
 }
 
-float NavMeshPath::Length() const {
+float NavMeshPath::length() const {
     float d = 0;
     for (size_t i = 1; i < corners.size(); ++i) d += Vector3::Distance(corners[i - 1], corners[i]);
     return d;

@@ -12,7 +12,7 @@ public:
     void sceneUnloading() override { NavMeshWorld::get().Clear(); }
 };
 
-const bool registered = registerModuleFactory(40, "navigation", [](const RuntimeOptions&) {
+const bool registered = registerModuleFactory(45, "navigation", [](const RuntimeOptions&) {
     return std::unique_ptr<EngineModule>(new NavigationModule());
 });
 

@@ -35,7 +35,7 @@ TEST_F(NavMeshTest, PathsGoRoundTheWallThroughTheGap) {
     bool throughGap = false;
     for (Vector3 c : path.corners) throughGap |= c.x > 11;
     EXPECT_TRUE(throughGap);
-    EXPECT_GT(path.Length(), 40);
+    EXPECT_GT(path.length(), 40);
     EXPECT_TRUE(errors().empty());
 }
 

@@ -36,9 +36,9 @@ TEST_F(TerrainTest, ResolutionIsRoundedUpToAHeightfieldSizeAndNonsenseIsRefused)
 TEST_F(TerrainTest, ABlockAtTheOriginGoesRowsAlongZAndWhatDoesNotFitIsDropped) {
     TerrainData data;
     HeightGrid block(2, 40);  // 40 columns do not fit in 33
-    block.at(0, 1) = 0.25f;
-    block.at(1, 0) = 0.75f;
-    block.at(1, 39) = 1;
+    block.At(0, 1) = 0.25f;
+    block.At(1, 0) = 0.75f;
+    block.At(1, 39) = 1;
     data.SetHeights(0, 0, block);
     EXPECT_FLOAT_EQ(data.GetHeight(1, 0), 0.25f);
     EXPECT_FLOAT_EQ(data.GetHeight(0, 1), 0.75f);
@@ -54,7 +54,7 @@ TEST_F(TerrainTest, GroundIsSolidAndDrawnAtOnceWithSmoothNormals) {
     data->setSize({32, 10, 32});
     HeightGrid slope(33, 33);
     for (int z = 0; z < 33; ++z)
-        for (int x = 0; x < 33; ++x) slope.at(z, x) = float(x) / 32;
+        for (int x = 0; x < 33; ++x) slope.At(z, x) = float(x) / 32;
     data->SetHeights(0, 0, slope);
     terrain.setTerrainData(data);
     // Half way along x: 5 units up, plus the object's own height.
