@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/layers.h"
+#include "platform/bounds.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -59,18 +60,6 @@ enum class RigidbodyInterpolation {
 };
 
 // An axis-aligned box in world space.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;  // half the size
-    Vector3 size() const { return extents * 2; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    bool Contains(Vector3 p) const {
-        return std::fabs(p.x - center.x) <= extents.x && std::fabs(p.y - center.y) <= extents.y &&
-               std::fabs(p.z - center.z) <= extents.z;
-    }
-};
-
 enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
 
 // Surface of a collider. When two colliders touch, each value is combined from both sides; the
@@ -213,7 +202,7 @@ public:
 
     void Sleep();
     void WakeUp();
-    bool IsSleeping() const;
+    bool isSleeping() const;
     // False while the set-up is bad (see the top of this file) or the object is inactive.
     bool isSimulated() const;
 

@@ -21,8 +21,8 @@ void setOverrideDir(const std::string& dir);
 // The folders looked in, in order: overrideDir (when set), assetDir, generatedDir.
 std::vector<std::string> searchDirs();
 // Full path of an asset, looked up in the search folders in order; nullopt if none has it.
-std::optional<std::string> find(const std::string& relativePath);
+std::optional<std::string> Find(const std::string& relativePath);
 // Whole text of an asset; nullopt if missing or unreadable.
-std::optional<std::string> readText(const std::string& relativePath);
+std::optional<std::string> ReadText(const std::string& relativePath);
 
 }  // namespace gorge::Resources

@@ -70,6 +70,22 @@ TEST(SimTool, ScriptErrorsAreCountedInTheReport) {
     EXPECT_EQ(report["errors"]["count"], 1);
 }
 
+// Any byte may reach the tool through a script or an argument; it used to abort on dumping them.
+TEST(SimTool, BytesThatAreNotUtf8AreReplacedInTheReport) {
+    std::string input = tempFile("bytes.txt",
+                                 "0.1 set gameScenario/controlHub.Vertical \"\xff\xfe\"\n"
+                                 "0.2 set game\xc3\x28Scenario/controlHub.Vertical 1\n"
+                                 "0.3 set gameScenario/controlHub.Vertical \xed\xa0\x80\n");
+    SimRun r = runSim("--scene tests/empty_stage --seconds 0.5 --input " + input +
+                      " --watch 'gameScenario/contr\xffolHub.Vertical' --report -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["errors"]["count"], 3);
+    for (const auto& line : report["errors"]["lines"])
+        EXPECT_NE(line.get<std::string>().find("\xEF\xBF\xBD"), std::string::npos) << line;
+    EXPECT_TRUE(report["watched"].contains("gameScenario/contr\xEF\xBF\xBDolHub.Vertical")) << report["watched"];
+}
+
 TEST(SimTool, WatchAndSetReachInactiveObjectsTransformsAndTimeScale) {
     std::string input = tempFile("reach.txt",
                                  "0.3 set Canvas/Popup.active true\n"

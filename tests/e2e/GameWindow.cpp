@@ -161,7 +161,7 @@ Rect layoutRect(const std::string& scene, const std::string& path, int width, in
     installModules(engine, o);
     EXPECT_TRUE(engine.loadSceneNow(scene));
     Ref<GameObject> go = GameObject::Find(path);
-    Ref<RectTransform> rect = go ? go->getComponent<RectTransform>() : Ref<RectTransform>();
+    Ref<RectTransform> rect = go ? go->GetComponent<RectTransform>() : Ref<RectTransform>();
     EXPECT_TRUE(rect) << path << " is not a UI object in " << scene;
     Rect r = rect ? rect->screenRect() : Rect();
     Log::setQuiet(false);

@@ -87,7 +87,7 @@ const char* argName(size_t index) {
 
 void writeComponentDoc(std::ostream& out) {
     std::vector<const TypeInfo*> types;
-    for (const TypeInfo* t : TypeRegistry::all())
+    for (const TypeInfo* t : TypeRegistry::All())
         if (t->create) types.push_back(t);  // abstract bases show through their subclasses
     std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
 

@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
+#include "platform/limits.h"
 #include "platform/time.h"
 
 namespace gorge::sim {
@@ -85,7 +86,7 @@ nlohmann::json parseValue(const std::string& text) {
 // A teleport leaves no speed behind, or the bike would fly on from where it was put.
 void teleport(GameObject& go, Vector3 position) {
     go.transform().setPosition(position);
-    for (auto& body : go.getComponentsInChildren<Rigidbody>(true)) {
+    for (auto& body : go.GetComponentsInChildren<Rigidbody>(true)) {
         if (&body->gameObject() == &go) body->setPosition(position);
         body->setVelocity(Vector3());
         body->setAngularVelocity(Vector3());
@@ -115,7 +116,7 @@ std::optional<Accessor> activeAccessor(GameObject& go, const std::string& field)
                             error = own ? "'active' needs true or false" : "activeInHierarchy follows the parents; set 'active'";
                             return false;
                         }
-                        ref->SetActive(v.get<bool>());
+                        ref->setActive(v.get<bool>());
                         return true;
                     }};
 }
@@ -143,7 +144,7 @@ std::optional<Accessor> transformAccessor(GameObject& go, const std::string& fie
 std::optional<Accessor> locate(const FieldPath& p, std::string& error) {
     if (p.object.empty() && p.component == "Time") return timeAccessor();
     GameObject* owner = p.object.empty() ? nullptr : findAnyObject(p.object);
-    bool ownerHasComponent = owner && owner->getComponentByName(p.component);
+    bool ownerHasComponent = owner && owner->GetComponentByName(p.component);
     if (isActiveFlag(p.field) && !ownerHasComponent) {
         std::string path = p.object.empty() ? p.component : p.object + "/" + p.component;
         if (GameObject* go = findAnyObject(path)) return activeAccessor(*go, p.field);
@@ -155,16 +156,16 @@ std::optional<Accessor> locate(const FieldPath& p, std::string& error) {
         return std::nullopt;
     }
     if (p.component == "Transform") return transformAccessor(*owner, p.field, error);
-    Ref<Component> c = owner->getComponentByName(p.component);
+    Ref<Component> c = owner->GetComponentByName(p.component);
     if (!c) {
         std::vector<std::string> present{"Transform"};
         for (auto& other : owner->components())
-            if (const TypeInfo* t = TypeRegistry::of(*other)) present.push_back(t->name);
+            if (const TypeInfo* t = TypeRegistry::Of(*other)) present.push_back(t->name);
         error = "'" + p.object + "' has no component '" + p.component + "'" + didYouMean(p.component, present);
         return std::nullopt;
     }
-    const TypeInfo* info = TypeRegistry::of(*c);
-    const FieldInfo* f = info ? info->field(p.field) : nullptr;
+    const TypeInfo* info = TypeRegistry::Of(*c);
+    const FieldInfo* f = info ? info->Field(p.field) : nullptr;
     if (!f) {
         std::vector<std::string> fields;
         if (info)
@@ -176,6 +177,10 @@ std::optional<Accessor> locate(const FieldPath& p, std::string& error) {
                     [c, f](const std::string& text, std::string& error) {
                         if (isReferenceKind(f->kind)) {
                             error = "reference fields cannot be set from a script";
+                            return false;
+                        }
+                        if (Limits::JsonNestsTooDeep(text)) {
+                            error = Limits::kJsonTooDeepMessage;
                             return false;
                         }
                         return readFieldValue(*f, f->address(*c), parseValue(text), error);

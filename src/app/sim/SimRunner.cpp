@@ -40,7 +40,7 @@ int runSim(const SimOptions& o) {
     };
     std::vector<ErrorLine> errorLines;
     long errorCount = 0;
-    int listener = Log::addListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
+    int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level != LogLevel::Error) return;
         ++errorCount;
         std::string text = std::string(tag) + ": " + std::string(msg);
@@ -66,13 +66,13 @@ int runSim(const SimOptions& o) {
         installModules(engine, ropts);
         render::Renderer* renderer = render::Renderer::instance();
         if (!ropts.headless && !renderer) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: cannot render: " << render::Renderer::startupError()
                       << "\n(rendering needs a display or EGL and OpenGL 3.3: try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
             return 3;
         }
         if (!engine.loadSceneNow(o.scene)) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
@@ -81,7 +81,7 @@ int runSim(const SimOptions& o) {
         if (!o.traceFile.empty()) {
             trace.emplace(o.traceFile, o.traceEvery, o.watches);
             if (!trace->ok()) {
-                Log::removeListener(listener);
+                Log::RemoveListener(listener);
                 std::cerr << "gorgeleap-sim: cannot write the trace '" << o.traceFile << "'\n";
                 return 2;
             }
@@ -139,9 +139,10 @@ int runSim(const SimOptions& o) {
             }
         }
     }
-    Log::removeListener(listener);
+    Log::RemoveListener(listener);
 
-    std::string text = report.dump(2);
+    // Watched strings and scene names may hold any bytes; the report is UTF-8 regardless.
+    std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (o.reportFile == "-") {
         std::cout << text << std::endl;
     } else if (!o.reportFile.empty()) {

@@ -14,16 +14,16 @@ TEST(Log, FoldsBackToBackRepeatsButTellsListenersEveryLine) {
     auto path = std::filesystem::temp_directory_path() / ("gorgeleap-logtest-" + std::to_string(getpid()) + ".log");
     std::filesystem::remove(path);
     int heard = 0;
-    int id = Log::addListener([&](LogLevel, std::string_view, std::string_view) { ++heard; });
+    int id = Log::AddListener([&](LogLevel, std::string_view, std::string_view) { ++heard; });
     Log::setQuiet(true);
     Log::setFile(path.string());
-    for (int i = 0; i < 250; ++i) Log::error("Stage", "no object named 'gameScenario'");
-    Log::warn("Stage", "no object named 'gameScenario'");  // same words, other level: a new line
-    Log::info("Stage", "restarted");
-    Log::info("Stage", "restarted");
+    for (int i = 0; i < 250; ++i) Log::Error("Stage", "no object named 'gameScenario'");
+    Log::Warn("Stage", "no object named 'gameScenario'");  // same words, other level: a new line
+    Log::Info("Stage", "restarted");
+    Log::Info("Stage", "restarted");
     Log::setFile("");  // closing writes the count still open
     Log::setQuiet(false);
-    Log::removeListener(id);
+    Log::RemoveListener(id);
 
     std::ifstream in(path);
     std::vector<std::string> lines;

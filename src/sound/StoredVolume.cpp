@@ -1,0 +1,30 @@
+#include "sound/StoredVolume.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "store/NumberText.h"
+#include "store/PropertyDao.h"
+
+namespace gorge::StoredVolume {
+
+namespace {
+const std::string kKey = "curr_volume";
+}
+
+float load() {
+    auto stored = PropertyDao::getInstance().selectValue(kKey);
+    if (!stored || stored->value2.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return 0.5f;
+    auto parsed = NumberText::parseFloat(stored->value2);
+    // "NaN" and "Infinity" parse, but no source can play at them: read them like any other junk.
+    if (!parsed || !std::isfinite(*parsed)) return 0.0f;
+    return *parsed;
+}
+
+void save(float volume) {
+    // A slider whose range was set wider than 0..1 must not store a volume no source can play.
+    float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    PropertyDao::getInstance().mergeInto(kKey, NumberText::general(clamped));
+}
+
+}  // namespace gorge::StoredVolume

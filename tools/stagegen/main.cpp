@@ -1,0 +1,37 @@
+// stagegen: writes the generated stage scenes, or checks that the committed ones are current.
+//   stagegen OUTPUT_DIR           writes OUTPUT_DIR/level3_wind_road_candidate.json
+//   stagegen --check SCENE_DIR    exits 1 when a committed scene differs from what would be written
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "WindRoad.h"
+
+int main(int argc, char** argv) {
+    bool check = argc == 3 && std::string(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::cerr << "usage: stagegen OUTPUT_DIR | stagegen --check SCENE_DIR\n";
+        return 2;
+    }
+    std::filesystem::path dir = argv[argc - 1];
+    std::filesystem::path file = dir / "level3_wind_road_candidate.json";
+    std::string text = stagegen::windRoadScene().dump(1) + "\n";
+    if (check) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream committed;
+        committed << in.rdbuf();
+        if (committed.str() == text) return 0;
+        std::cerr << file.string() << " is out of date: run stagegen " << dir.string() << "\n";
+        return 1;
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::cerr << "stagegen: cannot write " << file.string() << "\n";
+        return 1;
+    }
+    return 0;
+}
