@@ -106,7 +106,10 @@ void GameWindow::press(float x, float y) {
     }
     xdotool("windowraise " + window_);
     xdotool("mousemove --window " + window_ + " " + std::to_string(static_cast<int>(x)) + " " +
-            std::to_string(static_cast<int>(y)) + " mousedown 1");
+            std::to_string(static_cast<int>(y)));
+    // Let the game see the pointer arrive before the button goes down, as a hand's would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    xdotool("mousedown 1");
 }
 
 void GameWindow::release() {
