@@ -159,11 +159,14 @@ TEST(SimTool, AnAssetsFolderIsSearchedBeforeTheBuiltInOne) {
     fs::create_directories(dir / "scenes" / "tests");
     std::ofstream(dir / "scenes" / "mine.json") << R"({"objects": [{"name": "mine"}]})";
     std::ofstream(dir / "scenes" / "tests" / "empty_stage.json") << R"({"objects": [{"name": "replaced"}]})";
+    fs::create_directories(dir / "scenes" / "own");
+    std::ofstream(dir / "scenes" / "own" / "deep.json") << R"({"objects": [{"name": "deep"}]})";
     struct Case {
         const char* scene;
         const char* watch;
     };
     for (Case c : {Case{"mine", "mine.active"}, Case{"tests/empty_stage", "replaced.active"},
+                   Case{"deep", "deep.active"},  // a bare name finds the one scene of that name in a subfolder
                    Case{"tests/sim_probe", "crate.active"}}) {  // the built-in scenes stay reachable
         SimRun r = runSim("--assets " + dir.string() + " --scene " + c.scene + " --seconds 0.1 --report - --watch " + c.watch);
         ASSERT_EQ(r.status, 0) << c.scene;
