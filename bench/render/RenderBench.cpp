@@ -1,6 +1,8 @@
 // Frame time of the render demo at 1280x720 on whatever GL is there (Mesa llvmpipe on CI; the
-// label names it), with draw calls per frame; and a field of 5000 small boxes, most of them out
-// of view, to show what frustum culling saves.
+// label names it), with draw calls per frame; a field of 5000 small boxes, most of them out of
+// view, to show what frustum culling saves; and the stone field (5000 copies of one rock on a
+// plane) with and without its rocks, to show what batching them leaves of their cost. Every
+// frame is drawn: resting on still frames would leave nothing to measure.
 //   scripts/with-display.sh build/release/bench/render/bench_render
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@ struct Window {
         o.hiddenWindow = true;
         installModules(engine, o);
         renderer = render::Renderer::instance();
+        if (renderer) renderer->setRestsWhenStill(false);
     }
     ~Window() { Log::setQuiet(false); }
 };
@@ -67,6 +70,20 @@ void BM_ManySmallObjectsFrame(benchmark::State& state) {
     report(state, w);
 }
 BENCHMARK(BM_ManySmallObjectsFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Arg 1: with the 5000 rocks; 0: the same view with them switched off.
+void BM_StoneFieldFrame(benchmark::State& state) {
+    Window w;
+    if (!w.renderer || !w.engine.loadSceneNow("tests/stone_field")) {
+        state.SkipWithError(("cannot render: " + render::Renderer::startupError()).c_str());
+        return;
+    }
+    GameObject::Find("Rocks")->setActive(state.range(0) == 1);
+    for (int i = 0; i < 3; ++i) w.engine.frame(1.0f / 60);
+    for (auto _ : state) w.engine.frame(1.0f / 60);
+    report(state, w);
+}
+BENCHMARK(BM_StoneFieldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace gorge

@@ -139,10 +139,48 @@ struct RenderSettings {
     Color fogColor{0.72f, 0.82f, 0.92f, 1};
     float fogStart = 60.0f;          // metres
     float fogEnd = 400.0f;
+    // Frames a second the scene needs at most: a slowly animated title looks the same at 30 and
+    // costs half. The game's loop keeps to it where no vsync paces the frames.
+    float frameRate = 60.0f;
 
     static RenderSettings& current();
     // Reads a "render" section of scene settings (JSON text of the whole settings object).
     static void LoadFromSceneSettings(const std::string& settingsJson);
+};
+
+
+enum class GraphicsQuality { Low, Medium, High };
+
+// What the renderer spends per frame. A quality level gives all of it; the resolution scale is
+// set on its own. Changes take effect on the next drawn frame. The game stores the player's choice
+// (the renderer does not read properties); the default is Medium.
+struct GraphicsSettings {
+    GraphicsQuality quality = GraphicsQuality::Medium;
+    int shadowMapSize = 1024;        // texels per side; 0 = no shadows
+    bool softShadows = false;        // four filtered lookups per pixel instead of one
+    int antiAliasing = 2;            // samples per pixel; 1 = off
+    float resolutionScale = 1.0f;    // the 3D view renders at this fraction of the window, 0.5..1
+    float drawDistance = 400.0f;     // metres; objects wholly beyond it are not drawn
+
+    // The settings of a level, with a resolution scale of 1.
+    static GraphicsSettings ForQuality(GraphicsQuality q);
+};
+
+class Graphics {
+public:
+    static const GraphicsSettings& settings();
+    static void setSettings(const GraphicsSettings& s);   // values are clamped to their ranges
+    static GraphicsQuality quality() { return settings().quality; }
+    // Applies the level's settings and keeps the current resolution scale.
+    static void setQuality(GraphicsQuality q);
+    static float resolutionScale() { return settings().resolutionScale; }
+    static void setResolutionScale(float scale);
+    // Bumped by every change, so a renderer knows to rebuild its targets.
+    static int version();
+
+    // "low", "medium", "high"; false for anything else.
+    static bool ParseQuality(const std::string& text, GraphicsQuality& out);
+    static const char* QualityName(GraphicsQuality q);
 };
 
 }  // namespace gorge

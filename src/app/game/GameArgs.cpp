@@ -6,7 +6,8 @@ namespace gorge::game {
 
 const char* gameUsage() {
     return "usage: gorgeleap [--fullscreen] [--scene NAME] [--assets DIR]\n"
-           "                 [--input FILE] [--trace FILE.jsonl [--every SECONDS] --watch OBJECT/Component.field...]\n";
+           "                 [--input FILE] [--trace FILE.jsonl [--every SECONDS] --watch OBJECT/Component.field...]\n"
+           "                 [--quality low|medium|high] [--resolution-scale 0.5..1] [--quit-after SECONDS] [--uncapped]\n";
 }
 
 std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, std::string& error) {
@@ -16,6 +17,10 @@ std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, s
         const std::string& a = args[i];
         auto value = [&](std::string& out) { return sim::optionValue(args, i, out, error); };
         std::string v;
+        if (o.graphics.parse(args, i, error)) {
+            if (!error.empty()) return std::nullopt;
+            continue;
+        }
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
@@ -27,6 +32,13 @@ std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, s
         else if (a == "--every") {
             if (!value(v) || !sim::toDouble(v, o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }
             everyGiven = true;
+        } else if (a == "--uncapped") {
+            o.uncapped = true;
+        } else if (a == "--quit-after") {
+            char* end = nullptr;
+            if (!value(v)) return std::nullopt;
+            o.quitAfter = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(o.quitAfter) || o.quitAfter <= 0) { error = "--quit-after needs seconds > 0"; return std::nullopt; }
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

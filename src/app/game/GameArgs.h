@@ -8,16 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "app/common/GraphicsOptions.h"
+
 namespace gorge::game {
 
 struct GameOptions {
     bool fullscreen = false;
-    std::string scene = "start";  // the menu takes over once it exists
+    std::string scene = "menu";
     std::string assetsDir;        // searched before the built-in assets
     std::string inputFile;        // timed events, as gorgeleap-sim --input
     std::string traceFile;        // watched values as JSON lines, as gorgeleap-sim --trace
     double traceEvery = 1;
     std::vector<std::string> watches;
+    app::GraphicsOptions graphics;  // overrides the stored graphics quality for this run
+    // For measurements: leave after this many seconds of wall time (0: when the window closes), and
+    // draw as fast as the machine can instead of at most 60 frames a second.
+    double quitAfter = 0;
+    bool uncapped = false;
     bool help = false;
 };
 

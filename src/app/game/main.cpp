@@ -1,6 +1,7 @@
-// gorgeleap: the game in a window. Runs the start scene with real frame times until the window
-// closes (or Escape in the start scene, while the menu does not exist yet).
+// gorgeleap: the game in a window. Opens on the stage-select menu (or the scene given) and runs
+// with real frame times until the window closes or the game quits (the menu's exit popup).
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -14,10 +15,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
-#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "store/GraphicsQualityProperty.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
     options.fullscreen = args.fullscreen;
     gorge::Engine engine;
     gorge::installModules(engine, options);
+    // The stored choice first; the command line overrides it for this run only.
+    gorge::GraphicsQualityProperty::Load();
+    args.graphics.apply();
     if (!gorge::render::Renderer::instance()) {
         std::cerr << "gorgeleap: cannot open the game window: " << gorge::render::Renderer::startupError() << "\n"
                   << "gorgeleap needs a display and OpenGL 3.3 (try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
@@ -67,10 +72,11 @@ int main(int argc, char** argv) {
         }
     }
     // Without vsync nothing holds the loop to the display's pace, and it would draw as fast as
-    // the machine can; then a frame takes at least a 60th of a second.
-    const bool paced = gorge::render::Renderer::instance()->vsync();
-    constexpr auto kShortestFrame = std::chrono::microseconds(16667);
+    // the machine can; then a frame takes at least a 60th of a second, or longer where the scene
+    // asks for a lower rate. Still frames cost next to nothing: the renderer skips them.
+    const bool selfPaced = !args.uncapped && !gorge::render::Renderer::instance()->vsync();
     auto last = std::chrono::steady_clock::now();
+    const auto start = last;
     while (!engine.quitRequested()) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -79,9 +85,14 @@ int main(int argc, char** argv) {
         script.deliverDue(gorge::Time::unscaledTime());
         engine.frame(dt);
         if (trace) trace->frameDone(gorge::Time::unscaledTime());
-        if (!paced) std::this_thread::sleep_until(now + kShortestFrame);
-        // Placeholder until the menu exists: the back key leaves from the start scene.
-        if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
+        if (selfPaced) {
+            float rate = std::min(60.0f, gorge::RenderSettings::current().frameRate);
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<float>(1.0f / rate)));
+        }
+        if (args.quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= args.quitAfter) break;
     }
+    gorge::Log::Info("Game", gorge::Log::Format("{} frames, {} drawn", engine.stats().frames,
+                                                gorge::render::Renderer::instance()->framesDrawn()));
     return 0;
 }

@@ -13,6 +13,7 @@ const char* simUsage() {
     return "usage: gorgeleap-sim --scene NAME [--seconds S] [--dt 0.016667] [--data-dir DIR] [--config FILE]\n"
            "                     [--assets DIR] [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
            "                     [--trace FILE.jsonl [--every SECONDS]] [--realtime]\n"
+           "                     [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
            "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
 
            "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
@@ -35,7 +36,9 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         const std::string& a = args[i];
         auto value = [&](std::string& out) { return optionValue(args, i, out, error); };
         std::string v;
-        if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        if (o.graphics.parse(args, i, error)) {
+            if (!error.empty()) return std::nullopt;
+        } else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number >= 0"; return std::nullopt; }
         } else if (a == "--dt") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/GraphicsOptions.h"
+
 namespace gorge::sim {
 
 struct SimOptions {
@@ -25,6 +27,7 @@ struct SimOptions {
     int renderWidth = 0, renderHeight = 0;
     std::string screenshot;
     std::vector<double> screenshotTimes;  // sorted
+    app::GraphicsOptions graphics;  // default: medium, whatever the player stored
 };
 
 // The screenshot file for a time: "%t" in the pattern becomes the seconds ("shot-%t.png" -> "shot-2.5.png").

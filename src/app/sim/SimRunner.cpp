@@ -61,6 +61,7 @@ int runSim(const SimOptions& o) {
     ropts.hiddenWindow = true;
     ropts.dataDir = o.dataDir;
     ropts.configFile = o.configFile;
+    o.graphics.apply();
 
     auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
@@ -125,6 +126,7 @@ int runSim(const SimOptions& o) {
         report["scene"] = o.scene;
         report["gameSeconds"] = simulated;
         report["frames"] = engine.stats().frames;
+        if (renderer) report["framesDrawn"] = renderer->framesDrawn();
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
         nlohmann::json lines = nlohmann::json::array();

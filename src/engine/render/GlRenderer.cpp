@@ -1,4 +1,5 @@
-// [SECTION] module registration  [SECTION] set-up  [SECTION] frame  [SECTION] passes  [SECTION] read-back
+// [SECTION] module registration  [SECTION] set-up  [SECTION] frame  [SECTION] signature  [SECTION] passes
+// [SECTION] read-back
 #include "engine/render/GlRenderer.h"
 
 #include <stb_image_write.h>
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Hasher.h"
 #include "engine/render/Shaders.h"
 #include "platform/log.h"
 
@@ -41,13 +43,9 @@ public:
     return std::unique_ptr<EngineModule>(std::move(r));
 });
 
-Matrix4x4 transposed(const Matrix4x4& m) {
-    Matrix4x4 t;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) t.at(r, c) = m.at(c, r);
-    return t;
-}
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
+// Meshes smaller across than this many window pixels are not drawn.
+constexpr float kSmallestPixels = 1.5f;
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
     const GLsizei stride = static_cast<GLsizei>((positionSize + 6) * sizeof(float));
@@ -81,11 +79,6 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const RuntimeOptions& options, st
 GlRenderer::~GlRenderer() {
     if (g_instance == this) g_instance = nullptr;
     if (!window_) return;
-    GLuint fbos[2] = {fbo_, shadowFbo_};
-    glDeleteFramebuffers(2, fbos);
-    GLuint texs[2] = {colorTex_, shadowTex_};
-    glDeleteTextures(2, texs);
-    glDeleteRenderbuffers(1, &depthRb_);
     GLuint vaos[2] = {emptyVao_, dynVao_};
     glDeleteVertexArrays(2, vaos);
     glDeleteBuffers(1, &dynVbo_);
@@ -103,62 +96,24 @@ bool GlRenderer::init(std::string& error) {
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
-
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map framebuffer is incomplete";
-        return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ensureTarget(window_->drawableWidth(), window_->drawableHeight());
-    if (!fbo_) {
+    instances_ = std::make_unique<InstanceBuffer>();
+    if (!applySettings()) {
         error = "the frame target is incomplete";
         return false;
     }
     return true;
 }
 
-void GlRenderer::ensureTarget(int w, int h) {
-    w = std::max(1, w);
-    h = std::max(1, h);
-    if (fbo_ && w == targetW_ && h == targetH_) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenTextures(1, &colorTex_);
-        glGenRenderbuffers(1, &depthRb_);
-    }
-    glBindTexture(GL_TEXTURE_2D, colorTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("Render", Log::Format("cannot make a {}x{} frame target", w, h));
-        glDeleteFramebuffers(1, &fbo_);
-        fbo_ = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    targetW_ = w;
-    targetH_ = h;
+// Follows the window's size and the graphics settings; a change of either draws the next frame.
+bool GlRenderer::applySettings() {
+    const GraphicsSettings& g = Graphics::settings();
+    if (settingsVersion_ == Graphics::version() && targets_.width() == window_->drawableWidth() &&
+        targets_.height() == window_->drawableHeight())
+        return true;
+    settingsVersion_ = Graphics::version();
+    shown_ = false;
+    return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), g.antiAliasing, g.resolutionScale,
+                           window_->hidden());
 }
 
 void GlRenderer::sceneLoaded() {
@@ -170,84 +125,136 @@ std::string GlRenderer::rendererName() const { return reinterpret_cast<const cha
 // [SECTION] frame ----------------------------------------------------------------------------
 
 void GlRenderer::render() {
-    ensureTarget(window_->drawableWidth(), window_->drawableHeight());
-    if (!fbo_) return;
+    textures_.pruneRuntime();
+    if (!applySettings()) return;
     frameOpen_ = true;
-    building_ = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, targetW_, targetH_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.06f, 0.07f, 0.08f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     collectScene(scene_);
-    std::vector<Ref<Camera>> cameras = Camera::allCameras();
+    cameras_.clear();
     Ref<Camera> main = Camera::main();
-    Matrix4x4 lightViewProj;
-    if (scene_.light && scene_.light->shadows && main) lightViewProj = shadowPass(*scene_.light, *main);
-    for (auto& cam : cameras) drawCamera(*cam, lightViewProj);
-
-    std::vector<ui::UiQuad> quads;
-    ui::appendCanvases(quads);
-    drawQuads(quads);
-    meshes_.collect();
+    for (auto& cam : Camera::allCameras()) {
+        Transform& t = cam->transform();
+        Matrix4x4 projection = cam->projectionMatrix();
+        cameras_.push_back({t.position(), t.forward(), t.right(), t.up(),
+                            viewProjection(t.position(), t.rotation(), projection), projection.at(1, 1), cam->rect,
+                            cam->clearSky, main && main.get() == cam.get()});
+    }
+    canvasQuads_.clear();
+    ui::appendCanvases(canvasQuads_);
 }
 
 void GlRenderer::endGui() {
     if (!frameOpen_) return;
-    std::vector<ui::UiQuad> quads;
-    ui::appendGui(quads);
-    drawQuads(quads);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    window_->swap();
-    stats_ = building_;
     frameOpen_ = false;
+    guiQuads_.clear();
+    ui::appendGui(guiQuads_);
+    uint64_t sig = signature();
+    bool exposed = window_->takeExposed();
+    if (restsWhenStill_ && shown_ && !exposed && sig == shownSignature_) {
+        stats_.drawn = false;
+        stats_.shadowPasses = 0;
+        meshes_.collect();
+        return;
+    }
+    building_ = {};
+    drawFrame();
+    // A hidden window's frame stays in its offscreen target; showing it would be a wasted copy.
+    // The flush still hands the frame to the driver, as a swap would.
+    if (window_->hidden()) glFlush();
+    else window_->swap();
+    meshes_.collect();
+    building_.drawn = true;
+    stats_ = building_;
+    shownSignature_ = sig;
+    shown_ = true;
+    if (++framesDrawn_ == 1) Log::Info("Render", "first frame shown");
+}
+
+void GlRenderer::drawFrame() {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    targets_.bindScene();
+    glClearColor(0.06f, 0.07f, 0.08f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const CameraView* main = nullptr;
+    for (const CameraView& c : cameras_)
+        if (c.isMain) main = &c;
+    // The map exists only while a scene has a shadow-casting sun: menus keep its memory.
+    const int mapSize = scene_.light && scene_.light->shadows && main ? Graphics::settings().shadowMapSize : 0;
+    shadow_.resize(mapSize);
+    bool shadowsOn = shadow_.size() > 0;
+    Matrix4x4 lightViewProj;
+    if (shadowsOn) {
+        lightViewProj = shadow_.fit(*scene_.light, main->eye, main->forward);
+        buildCasterQueue(scene_, Frustum::fromViewProjection(lightViewProj), casters_);
+        shadow_.draw(lightViewProj, casters_, meshes_, *instances_, depth_, building_);
+        targets_.bindScene();
+    }
+    for (const CameraView& cam : cameras_) drawCamera(cam, lightViewProj, shadowsOn);
+    targets_.resolveScene();
+
+    targets_.bindPresent();
+    drawQuads(canvasQuads_);
+    drawQuads(guiQuads_);
+}
+
+// [SECTION] signature ------------------------------------------------------------------------
+
+// Everything a frame's pixels depend on. Two frames with the same signature look the same.
+uint64_t GlRenderer::signature() const {
+    Hasher h;
+    h.add(targets_.width());
+    h.add(targets_.height());
+    h.add(Graphics::version());
+    for (const DrawItem& i : scene_.items) {
+        h.add(i.mesh.get());
+        h.add(i.mesh->version());
+        h.addPose(i.model);
+        h.add(i.color);
+        h.add(i.texture);
+        h.add(i.tiling);
+        h.add(i.smoothness);
+        h.add((i.castShadows ? 1 : 0) | (i.receiveShadows ? 2 : 0) | (i.unlit ? 4 : 0) | (i.decal ? 8 : 0));
+    }
+    for (const ParticleSystem* ps : scene_.particles)
+        for (const Particle& p : ps->particles()) {
+            h.add(p.position);
+            h.add(ps->SizeOf(p));
+            h.add(ps->ColorOf(p));
+        }
+    if (const Light* l = scene_.light) {
+        h.add(l->transform().rotation());
+        h.add(l->color);
+        h.add(l->intensity);
+        h.add(l->shadows);
+        h.add(l->shadowStrength);
+        h.add(l->shadowDistance);
+    }
+    for (const CameraView& c : cameras_) {
+        h.add(c.viewProj);
+        h.add(c.eye);
+        h.add(c.rect);
+        h.add(c.clearSky);
+        h.add(c.isMain);
+    }
+    const RenderSettings& rs = RenderSettings::current();
+    for (Color c : {rs.ambientLight, rs.skyTop, rs.skyHorizon, rs.skyBottom, rs.fogColor}) h.add(c);
+    h.add(rs.fog);
+    h.add(rs.fogStart);
+    h.add(rs.fogEnd);
+    for (const auto* quads : {&canvasQuads_, &guiQuads_}) {
+        h.add(quads->size());
+        for (const ui::UiQuad& q : *quads) {
+            h.add(q.rect);
+            h.add(q.uv);
+            h.add(q.color);
+            h.add(q.texture);
+        }
+    }
+    return h.value();
 }
 
 // [SECTION] passes ---------------------------------------------------------------------------
-
-Matrix4x4 GlRenderer::shadowPass(const Light& light, const Camera& cam) {
-    float dist = std::max(5.0f, light.shadowDistance);
-    float radius = dist * 0.55f;
-    Vector3 center = cam.transform().position() + cam.transform().forward() * (dist * 0.45f);
-    Quaternion rot = light.transform().rotation();
-    // Move the box in whole shadow-map texels, so shadow edges do not crawl as the camera moves.
-    Vector3 local = Quaternion::Inverse(rot) * center;
-    float texel = 2 * radius / static_cast<float>(shadowSize_);
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    center = rot * local;
-    Vector3 eye = center - rot * Vector3::forward() * (radius * 3);
-    Matrix4x4 vp = viewProjection(eye, rot, Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6));
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    depth_.use();
-    depth_.set("uLightViewProj", vp);
-    Frustum frustum = Frustum::fromViewProjection(vp);
-    for (const DrawItem& item : scene_.items) {
-        if (!item.castShadows || item.transparent() || !frustum.intersects(item.bounds)) continue;
-        const GpuMesh& g = meshes_.get(item.mesh);
-        depth_.set("uModel", item.model);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++building_.drawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    return vp;
-}
 
 void GlRenderer::setLightUniforms(GlProgram& p) {
     const Light* l = scene_.light;
@@ -258,12 +265,13 @@ void GlRenderer::setLightUniforms(GlProgram& p) {
     p.set("uLightColor", Vector3{c.r * k, c.g * k, c.b * k});
 }
 
-void GlRenderer::drawCamera(Camera& cam, const Matrix4x4& lightViewProj) {
+void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewProj, bool shadowsOn) {
+    const int W = targets_.sceneWidth(), H = targets_.sceneHeight();
     Vector4 r = cam.rect;
-    int x = static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * targetW_));
-    int y = static_cast<int>(std::floor(std::clamp(r.y, 0.0f, 1.0f) * targetH_));
-    int w = std::min(targetW_ - x, static_cast<int>(std::ceil(std::clamp(r.z, 0.0f, 1.0f) * targetW_)));
-    int h = std::min(targetH_ - y, static_cast<int>(std::ceil(std::clamp(r.w, 0.0f, 1.0f) * targetH_)));
+    int x = static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * W));
+    int y = static_cast<int>(std::floor(std::clamp(r.y, 0.0f, 1.0f) * H));
+    int w = std::min(W - x, static_cast<int>(std::ceil(std::clamp(r.z, 0.0f, 1.0f) * W)));
+    int h = std::min(H - y, static_cast<int>(std::ceil(std::clamp(r.w, 0.0f, 1.0f) * H)));
     if (w <= 0 || h <= 0) return;
     ++building_.cameras;
     glViewport(x, y, w, h);
@@ -273,30 +281,17 @@ void GlRenderer::drawCamera(Camera& cam, const Matrix4x4& lightViewProj) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    Vector3 eye = cam.transform().position();
-    Matrix4x4 vp = viewProjection(eye, cam.transform().rotation(), cam.projectionMatrix());
     const RenderSettings& rs = RenderSettings::current();
-    if (cam.clearSky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        sky_.use();
-        sky_.set("uInvViewProj", vp.inverse());
-        sky_.set("uSkyTop", rgb(rs.skyTop));
-        sky_.set("uSkyHorizon", rgb(rs.skyHorizon));
-        sky_.set("uSkyBottom", rgb(rs.skyBottom));
-        setLightUniforms(sky_);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++building_.drawCalls;
-    }
-
-    buildQueue(scene_, Frustum::fromViewProjection(vp), eye, queue_);
+    CullLimits limits;
+    limits.drawDistance = Graphics::settings().drawDistance;
+    limits.pixelsPerMetre = cam.focal * static_cast<float>(h) * 0.5f / targets_.sceneHeight() * targets_.height();
+    limits.smallestPixels = kSmallestPixels;
+    buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, limits);
     building_.culledItems += queue_.culled;
-    bool shadowsOn = scene_.light && scene_.light->shadows && Camera::main();
     for (GlProgram* p : {&mesh_, &particle_}) {
         p->use();
-        p->set("uViewProj", vp);
-        p->set("uCameraPos", eye);
+        p->set("uViewProj", cam.viewProj);
+        p->set("uCameraPos", cam.eye);
         p->set("uFogColor", rs.fogColor);
         p->set("uFogRange", rs.fog ? Vector2{rs.fogStart, rs.fogEnd} : Vector2{0, 0});
     }
@@ -305,11 +300,12 @@ void GlRenderer::drawCamera(Camera& cam, const Matrix4x4& lightViewProj) {
     setLightUniforms(mesh_);
     mesh_.set("uAmbient", rgb(rs.ambientLight));
     mesh_.set("uShadowStrength", shadowsOn ? std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
+    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.size())));
+    mesh_.set("uShadowTaps", Graphics::settings().softShadows ? 4 : 1);
     mesh_.set("uTexture", 0);
     mesh_.set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -319,46 +315,68 @@ void GlRenderer::drawCamera(Camera& cam, const Matrix4x4& lightViewProj) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    drawItems(queue_.opaque, shadowsOn);
-
+    instances_->upload(queue_.opaque);
+    drawItems(queue_.opaque, queue_.opaqueBatches, shadowsOn);
     glDisable(GL_CULL_FACE);
+    if (cam.clearSky) drawSky(cam);
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawItems(queue_.transparent, shadowsOn);
-    drawParticles(cam, vp);
+    mesh_.use();
+    instances_->upload(queue_.transparent);
+    std::vector<Batch> singles(queue_.transparent.size());
+    for (size_t i = 0; i < singles.size(); ++i) singles[i] = {i, 1, queue_.transparent[i]->mesh};
+    drawItems(queue_.transparent, singles, shadowsOn);
+    drawParticles(cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, bool shadowsOn) {
-    for (const DrawItem* item : items) {
-        const GpuMesh& g = meshes_.get(item->mesh);
+// Only where no opaque mesh wrote depth: the triangle sits on the far plane.
+void GlRenderer::drawSky(const CameraView& cam) {
+    const RenderSettings& rs = RenderSettings::current();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.use();
+    sky_.set("uInvViewProj", cam.viewProj.inverse());
+    sky_.set("uSkyTop", rgb(rs.skyTop));
+    sky_.set("uSkyHorizon", rgb(rs.skyHorizon));
+    sky_.set("uSkyBottom", rgb(rs.skyBottom));
+    setLightUniforms(sky_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++building_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches, bool shadowsOn) {
+    for (const Batch& b : batches) {
+        const DrawItem& item = *items[b.first];
+        const GpuMesh& g = meshes_.get(b.mesh);
         if (g.indexCount == 0) continue;
-        mesh_.set("uModel", item->model);
-        mesh_.set("uNormalMatrix", transposed(item->model.inverse()));
-        mesh_.set("uColor", item->color);
-        mesh_.set("uTiling", item->tiling);
-        mesh_.set("uUnlit", item->unlit ? 1 : 0);
-        mesh_.set("uReceiveShadows", shadowsOn && item->receiveShadows ? 1 : 0);
-        mesh_.set("uSmoothness", std::clamp(item->smoothness, 0.0f, 1.0f));
-        glBindTexture(GL_TEXTURE_2D, textures_.get(item->texture));
-        if (item->decal) {
+        mesh_.set("uColor", item.color);
+        mesh_.set("uTiling", item.tiling);
+        mesh_.set("uUnlit", item.unlit ? 1 : 0);
+        mesh_.set("uReceiveShadows", shadowsOn && item.receiveShadows ? 1 : 0);
+        mesh_.set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
+        mesh_.set("uTextured", item.texture.empty() ? 0 : 1);
+        if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
+        if (item.decal) {
             // Pulled towards the camera so it wins the depth test against the surface below.
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -4.0f);
         }
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        if (item->decal) glDisable(GL_POLYGON_OFFSET_FILL);
+        instances_->draw(g, b.first, b.count);
+        if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
         ++building_.drawCalls;
-        ++building_.drawnItems;
+        building_.drawnItems += static_cast<int>(b.count);
     }
 }
 
-void GlRenderer::drawParticles(const Camera& cam, const Matrix4x4& vp) {
+void GlRenderer::drawParticles(const CameraView& cam) {
     if (scene_.particles.empty()) return;
-    Vector3 right = cam.transform().right(), up = cam.transform().up();
+    Vector3 right = cam.right, up = cam.up;
     std::vector<float> v;
     particle_.use();
     glBindVertexArray(dynVao_);
@@ -400,14 +418,12 @@ void GlRenderer::drawQuads(const std::vector<ui::UiQuad>& quads) {
                                     {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
         for (auto& c : corner) v.insert(v.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, targetW_, targetH_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ui_.use();
-    ui_.set("uScreen", Vector2{static_cast<float>(targetW_), static_cast<float>(targetH_)});
+    ui_.set("uScreen", Vector2{static_cast<float>(targets_.width()), static_cast<float>(targets_.height())});
     ui_.set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(dynVao_);
@@ -431,14 +447,10 @@ void GlRenderer::drawQuads(const std::vector<ui::UiQuad>& quads) {
 // [SECTION] read-back ------------------------------------------------------------------------
 
 std::vector<unsigned char> GlRenderer::readPixels(int& width, int& height) {
-    width = targetW_;
-    height = targetH_;
-    std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
-    if (!fbo_) return {};
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    width = targets_.width();
+    height = targets_.height();
+    std::vector<unsigned char> px = targets_.readPresent();
+    if (px.empty()) return {};
     // GL reads bottom row first; pictures go top row first.
     std::vector<unsigned char> out(px.size());
     size_t row = static_cast<size_t>(width) * 4;

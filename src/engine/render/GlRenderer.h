@@ -1,19 +1,25 @@
 #pragma once
-// The renderer module (order 60): draws every enabled camera into an offscreen target (sky,
-// shadowed opaque meshes, decals, blended meshes, particles), then the canvases, and after the
-// GUI pass the immediate-mode GUI; it then shows the frame in the window. Headless runs have no
-// renderer at all (the factory returns null).
+// The renderer module (order 60). render() gathers what the frame shows (draw items, cameras,
+// canvases); endGui(), after the GUI pass, adds the GUI and draws it all, unless it would look
+// exactly like the frame already on screen: then nothing is drawn or swapped. A drawn frame is the
+// shadow map (when its casters changed), each camera (opaque batches, sky where nothing was drawn,
+// decals, blended meshes, particles), the resolve into the window, then canvases and GUI. The
+// targets follow the graphics settings (platform/render.h). Headless runs have no renderer at all.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/render/FrameTargets.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMeshCache.h"
+#include "engine/render/InstanceBuffer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -35,16 +41,32 @@ public:
     const RenderStats& stats() const override { return stats_; }
     std::string rendererName() const override;
     bool vsync() const override { return window_->vsync(); }
+    long framesDrawn() const override { return framesDrawn_; }
+    bool restsWhenStill() const override { return restsWhenStill_; }
+    void setRestsWhenStill(bool on) override { restsWhenStill_ = on; }
     SdlWindow& window() { return *window_; }
 
 private:
+    // A camera as it was when the frame was gathered.
+    struct CameraView {
+        Vector3 eye;
+        Vector3 forward, right, up;
+        Matrix4x4 viewProj;
+        float focal = 1;  // the projection's y scale: 1 / tan(half the field of view)
+        Vector4 rect;
+        bool clearSky = true;
+        bool isMain = false;
+    };
+
     GlRenderer() = default;
     bool init(std::string& error);
-    void ensureTarget(int w, int h);
-    Matrix4x4 shadowPass(const Light& light, const Camera& cam);
-    void drawCamera(Camera& cam, const Matrix4x4& lightViewProj);
-    void drawItems(const std::vector<const DrawItem*>& items, bool shadowsOn);
-    void drawParticles(const Camera& cam, const Matrix4x4& viewProj);
+    bool applySettings();
+    uint64_t signature() const;
+    void drawFrame();
+    void drawCamera(const CameraView& cam, const Matrix4x4& lightViewProj, bool shadowsOn);
+    void drawSky(const CameraView& cam);
+    void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches, bool shadowsOn);
+    void drawParticles(const CameraView& cam);
     void drawQuads(const std::vector<ui::UiQuad>& quads);
     void setLightUniforms(GlProgram& p);
 
@@ -52,16 +74,25 @@ private:
     GlProgram mesh_, depth_, sky_, particle_, ui_;
     GpuMeshCache meshes_;
     TextureCache textures_;
-    GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
-    int targetW_ = 0, targetH_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
+    std::unique_ptr<InstanceBuffer> instances_;
+    FrameTargets targets_;
+    ShadowMap shadow_;
+    int settingsVersion_ = -1;
     GLuint emptyVao_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;  // particles and UI, refilled each draw
+
     SceneView scene_;
+    std::vector<CameraView> cameras_;
+    std::vector<ui::UiQuad> canvasQuads_, guiQuads_;
     CameraQueue queue_;
+    CasterQueue casters_;
+
     RenderStats stats_, building_;
+    uint64_t shownSignature_ = 0;
+    bool shown_ = false;
     bool frameOpen_ = false;
+    bool restsWhenStill_ = true;
+    long framesDrawn_ = 0;
 };
 
 }  // namespace gorge::render

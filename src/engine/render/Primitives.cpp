@@ -87,7 +87,7 @@ std::vector<ProfilePoint> arc(float centreH, float radius, float fromDeg, float 
     return out;
 }
 
-std::shared_ptr<Mesh> sphere() { return lathe(arc(0, 0.5f, -90, 90, 16), 32, false); }
+std::shared_ptr<Mesh> sphere(int rings = 16) { return lathe(arc(0, 0.5f, -90, 90, rings), rings * 2, false); }
 
 std::shared_ptr<Mesh> cylinder() {
     return lathe({{0, -1, 0, -1}, {0.5f, -1, 0, -1}, {0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}, {0.5f, 1, 0, 1}, {0, 1, 0, 1}}, 32,
@@ -156,6 +156,13 @@ std::shared_ptr<Mesh> buildHeightGrid(int w, int l, const std::vector<float>& h,
     m->RecalculateNormals();
     m->MarkChanged();
     return m;
+}
+
+const std::shared_ptr<Mesh>& coarserVersion(const std::shared_ptr<Mesh>& mesh, float pixelsAcross) {
+    // A sphere 40 pixels across shows no facets at a quarter of the rings; 10 pixels, at an eighth.
+    static const std::shared_ptr<Mesh> spheres[2] = {sphere(6), sphere(3)};
+    if (mesh != Mesh::Primitive("Sphere") || pixelsAcross >= 40) return mesh;
+    return spheres[pixelsAcross >= 10 ? 0 : 1];
 }
 
 }  // namespace gorge::render

@@ -1,8 +1,10 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Primitives.h"
 
 namespace gorge::render {
 
@@ -80,23 +82,103 @@ void collectScene(SceneView& out) {
     }
 }
 
-void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out) {
+bool sameMaterial(const DrawItem& a, const DrawItem& b) {
+    return a.color == b.color && a.texture == b.texture && a.tiling == b.tiling && a.unlit == b.unlit &&
+           a.receiveShadows == b.receiveShadows && a.smoothness == b.smoothness && a.decal == b.decal;
+}
+
+namespace {
+float distanceToBox(const Bounds& b, Vector3 p) {
+    Vector3 d = Vector3::Max(Vector3::zero(), Vector3::Max(b.min() - p, p - b.max()));
+    return d.magnitude();
+}
+
+// Orders by mesh, then by material, so that equal neighbours form the batches. Materials are
+// compared field by field; the texture name last, since it is the dearest to compare.
+bool materialLess(const DrawItem& a, const DrawItem& b) {
+    auto key = [](const DrawItem& i) {
+        return std::make_tuple(i.color.r, i.color.g, i.color.b, i.color.a, i.tiling.x, i.tiling.y, i.unlit,
+                               i.receiveShadows, i.smoothness);
+    };
+    auto ka = key(a), kb = key(b);
+    if (ka != kb) return ka < kb;
+    return a.texture < b.texture;
+}
+
+template <class Same>
+void splitRuns(const std::vector<const DrawItem*>& items, std::vector<Batch>& out, Same same) {
+    out.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (out.empty() || !same(*items[out.back().first], *items[i])) out.push_back({i, 0, items[i]->mesh});
+        ++out.back().count;
+    }
+}
+}  // namespace
+
+void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out, const CullLimits& limits) {
     out.opaque.clear();
+    out.opaqueBatches.clear();
     out.transparent.clear();
     out.culled = 0;
+    struct Entry {
+        const DrawItem* item;
+        const Mesh* mesh;  // what it is drawn with
+        const std::shared_ptr<Mesh>* shared;
+        float distance2;
+    };
+    std::vector<Entry> opaque;
     for (const DrawItem& item : view.items) {
-        if (!frustum.intersects(item.bounds)) {
+        float distance = distanceToBox(item.bounds, eye);
+        // A pebble a pixel wide costs its whole mesh and only shimmers.
+        float pixels = distance > 0 ? item.bounds.extents.magnitude() * 2 * limits.pixelsPerMetre / distance : 1e30f;
+        if (!frustum.intersects(item.bounds) || distance > limits.drawDistance || pixels < limits.smallestPixels) {
             ++out.culled;
             continue;
         }
-        (item.transparent() ? out.transparent : out.opaque).push_back(&item);
+        float d2 = (item.bounds.center - eye).sqrMagnitude();
+        if (item.transparent()) {
+            out.transparent.push_back(&item);
+            continue;
+        }
+        const std::shared_ptr<Mesh>& mesh = limits.pixelsPerMetre > 0 ? coarserVersion(item.mesh, pixels) : item.mesh;
+        opaque.push_back({&item, mesh.get(), &mesh, d2});
+    }
+    // Batches first, then the batches front to back by their nearest member, so the depth test
+    // still rejects most hidden pixels.
+    std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (!sameMaterial(*a.item, *b.item)) return materialLess(*a.item, *b.item);
+        return a.distance2 < b.distance2;
+    });
+    std::vector<Batch> runs;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const Entry& e = opaque[i];
+        if (runs.empty() || opaque[runs.back().first].mesh != e.mesh || !sameMaterial(*opaque[runs.back().first].item, *e.item))
+            runs.push_back({i, 0, *e.shared});
+        ++runs.back().count;
+    }
+    std::sort(runs.begin(), runs.end(), [&](const Batch& a, const Batch& b) {
+        return opaque[a.first].distance2 < opaque[b.first].distance2;
+    });
+    out.opaque.reserve(opaque.size());
+    for (Batch& r : runs) {
+        size_t first = out.opaque.size();
+        for (size_t i = r.first; i < r.first + r.count; ++i) out.opaque.push_back(opaque[i].item);
+        out.opaqueBatches.push_back({first, r.count, std::move(r.mesh)});
     }
     auto dist = [&](const DrawItem* i) { return (i->bounds.center - eye).sqrMagnitude(); };
-    std::sort(out.opaque.begin(), out.opaque.end(), [&](auto* a, auto* b) { return dist(a) < dist(b); });
     std::sort(out.transparent.begin(), out.transparent.end(), [&](auto* a, auto* b) {
         if (a->decal != b->decal) return a->decal;
         return dist(a) > dist(b);
     });
+}
+
+void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out) {
+    out.items.clear();
+    for (const DrawItem& item : view.items)
+        if (item.castShadows && !item.transparent() && lightFrustum.intersects(item.bounds)) out.items.push_back(&item);
+    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+    splitRuns(out.items, out.batches, [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh; });
 }
 
 }  // namespace gorge::render

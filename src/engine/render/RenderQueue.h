@@ -1,6 +1,7 @@
 #pragma once
 // What a frame draws, gathered from the scene without GL: mesh renderers, terrain and decals
-// as draw items, the particle systems and the light; then culled and ordered per camera.
+// as draw items, the particle systems and the light; then culled and ordered per camera, with
+// items that share a mesh and a material gathered into batches drawn as one instanced call.
 
 #include <memory>
 #include <string>
@@ -35,11 +36,37 @@ struct SceneView {
 
 void collectScene(SceneView& out);
 
+// A run of queue entries that share a mesh (and, for cameras, a material). `mesh` is what the run
+// draws: for a camera, possibly a coarser copy of the items' mesh.
+struct Batch {
+    size_t first = 0;
+    size_t count = 0;
+    std::shared_ptr<Mesh> mesh;
+};
+
 struct CameraQueue {
-    std::vector<const DrawItem*> opaque;       // front to back
-    std::vector<const DrawItem*> transparent;  // decals first, then back to front
+    std::vector<const DrawItem*> opaque;       // batch by batch, nearest batch first
+    std::vector<Batch> opaqueBatches;
+    std::vector<const DrawItem*> transparent;  // decals first, then back to front; one draw each
     int culled = 0;
 };
-void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out);
+// What else a camera leaves out besides what is outside its frustum.
+struct CullLimits {
+    float drawDistance = 1e30f;  // metres: items wholly beyond it
+    float pixelsPerMetre = 0;    // at one metre from the eye (0: no size culling)
+    float smallestPixels = 0;    // items that would be drawn smaller across than this
+};
+void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out,
+                const CullLimits& limits = {});
+
+// Shadow casters inside the light's frustum, batched by mesh alone (depth needs no material).
+struct CasterQueue {
+    std::vector<const DrawItem*> items;
+    std::vector<Batch> batches;
+};
+void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out);
+
+// Same mesh, same look: the items can share one instanced draw.
+bool sameMaterial(const DrawItem& a, const DrawItem& b);
 
 }  // namespace gorge::render

@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/limits.h"
@@ -36,6 +38,8 @@ void RenderSettings::LoadFromSceneSettings(const std::string& settingsJson) {
         color("fogColor", s.fogColor);
         number("fogStart", s.fogStart);
         number("fogEnd", s.fogEnd);
+        number("frameRate", s.frameRate);
+        s.frameRate = std::clamp(s.frameRate, 1.0f, 240.0f);
         if (r.contains("fog") && r["fog"].is_boolean()) s.fog = r["fog"].get<bool>();
     }
     current() = s;

@@ -12,6 +12,8 @@ struct RenderStats {
     int drawnItems = 0;    // meshes drawn by cameras
     int culledItems = 0;   // meshes skipped by frustum culling
     int cameras = 0;
+    int shadowPasses = 0;  // 0 when the shadow map of an earlier frame still held
+    bool drawn = false;    // false: nothing had changed, so the frame was not drawn again
 };
 
 class Renderer {
@@ -32,6 +34,13 @@ public:
     // Does a finished frame wait for the display? Not for hidden windows, nor where the driver
     // cannot (Xvfb): then nothing but the caller paces the frames.
     virtual bool vsync() const = 0;
+
+    // Frames drawn (not skipped as unchanged) since the renderer opened.
+    virtual long framesDrawn() const = 0;
+    // When on (the default), a frame that would look like the last one is not drawn at all, so
+    // still screens cost next to nothing; benchmarks of the drawing itself turn it off.
+    virtual bool restsWhenStill() const = 0;
+    virtual void setRestsWhenStill(bool on) = 0;
 };
 
 }  // namespace gorge::render

@@ -48,6 +48,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string&
     if (o.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->fullscreen_ = o.fullscreen;
+    w->hidden_ = o.hiddenWindow;
     w->window_ = SDL_CreateWindow("Gorge Leap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -114,6 +115,9 @@ void SdlWindow::pumpEvents() {
             if (auto* engine = Engine::currentOrNull()) engine->requestQuit();
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             refreshSize();
+        } else if (e.type == SDL_WINDOWEVENT &&
+                   (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            exposed_ = true;
         }
     }
     bool wantCursor = Input::cursorVisible();

@@ -31,6 +31,13 @@ public:
     int drawableHeight() const { return drawH_; }
     bool gles() const { return gles_; }
     bool vsync() const { return vsync_; }
+    bool hidden() const { return hidden_; }
+    // True once after the window system lost the window's pixels (uncovered, shown again).
+    bool takeExposed() {
+        bool e = exposed_;
+        exposed_ = false;
+        return e;
+    }
 
 private:
     SdlWindow() = default;
@@ -43,6 +50,8 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool cursorShown_ = true;
+    bool hidden_ = false;
+    bool exposed_ = false;
 };
 
 }  // namespace gorge::render

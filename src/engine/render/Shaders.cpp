@@ -19,8 +19,9 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per instance: copies of one mesh with one material go out in a single draw.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
@@ -30,9 +31,9 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vUv = aUv * uTiling;
     vColor = aColor;
     vLightPos = uLightViewProj * world;
@@ -48,7 +49,9 @@ in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform int uTextured;       // 0: plain colour, and no texture sampling at all
 uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;     // 1 or 4 filtered lookups per pixel
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
 uniform vec3 uAmbient;
@@ -59,19 +62,28 @@ uniform int uUnlit;
 uniform float uSmoothness;
 out vec4 fragColor;
 
+// Per-pixel work is most of a frame on a phone (and on a software rasteriser): the branches on
+// uniforms below skip sampling and maths that a material or the quality level does not need.
 float shadowFactor(vec3 n) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
-    float lit = 0.0;
-    for (int i = -1; i <= 1; i += 2)
-        for (int j = -1; j <= 1; j += 2)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    float lit;
+    if (uShadowTaps == 1) {
+        lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    } else {
+        lit = 0.0;
+        for (int i = -1; i <= 1; i += 2)
+            for (int j = -1; j <= 1; j += 2)
+                lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
+        lit *= 0.25;
+    }
+    return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = uColor * vColor;
+    if (uTextured == 1) base *= texture(uTexture, vUv);
     if (uUnlit == 1) {
         fragColor = vec4(applyFog(base.rgb, vWorld), base.a);
         return;
@@ -81,21 +93,23 @@ void main() {
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
     float shadow = (uReceiveShadows == 1 && diffuse > 0.0) ? shadowFactor(n) : 1.0;
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * shadow * step(0.0, dot(n, l));
     // Sky light from above, bounce light from below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * 0.5;
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow);
+    if (uSmoothness > 0.0 && diffuse > 0.0) {
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(l + v);
+        lit += uLightColor * (pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * shadow * 0.5);
+    }
     fragColor = vec4(applyFog(lit, vWorld), base.a);
 }
 )";
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(
@@ -103,7 +117,8 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// One triangle over the whole viewport; the colour follows the view ray's height.
+// One triangle over the whole viewport at the far plane, drawn after the opaque meshes: the depth
+// test leaves only the pixels no geometry covered. The colour follows the view ray's height.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec3 vRay;
@@ -124,11 +139,16 @@ uniform vec3 uSkyBottom;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 out vec4 fragColor;
+// The sky can cover half the screen, so it keeps to square roots and multiplications: pow() is
+// two transcendental calls per pixel on a software rasteriser.
 void main() {
     vec3 d = normalize(vRay);
-    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-d.y, 0.4));
+    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uSkyBottom, sqrt(-d.y));
     float sun = max(dot(d, -uLightDir), 0.0);
-    c += uLightColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.18);
+    float s2 = sun * sun, s4 = s2 * s2;
+    float halo = s4 * s4 * s4;                           // sun^12
+    float disc = exp2(min(0.0, (sun - 1.0) * 1298.0));   // about sun^900 near the sun
+    c += uLightColor * (disc * 1.5 + halo * 0.18);
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -9,6 +9,7 @@
 #include "engine/ui/Font.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/texture.h"
 
 namespace gorge::render {
 
@@ -16,12 +17,13 @@ TextureCache::~TextureCache() {
     for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
 }
 
-GLuint TextureCache::upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest) {
+GLuint TextureCache::upload(int w, int h, const unsigned char* rgba, bool mipmaps, bool nearest, bool singleChannel) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, singleChannel ? GL_R8 : GL_RGBA8, w, h, 0, singleChannel ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag);
@@ -50,12 +52,20 @@ GLuint TextureCache::get(const std::string& path) {
                 p[3] = static_cast<unsigned char>(255 * std::pow(a, 0.7f));
             }
         id = upload(n, n, px.data(), true, false);
+    } else if (Texture2D::IsRuntimeName(path)) {
+        auto tex = Texture2D::Find(path);
+        if (!tex) return get("@placeholder");  // gone before it was first drawn
+        // Bottom row first, like the files below.
+        const int w = tex->width(), h = tex->height();
+        std::vector<unsigned char> flipped(tex->rgba().size());
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&tex->rgba()[static_cast<size_t>(h - 1 - y) * w * 4], w * 4, &flipped[static_cast<size_t>(y) * w * 4]);
+        id = upload(w, h, flipped.data(), true, false);
+        ++runtimeCount_;
     } else if (path == "@font") {
         const ui::Font& font = ui::Font::instance();
-        std::vector<unsigned char> px(static_cast<size_t>(font.atlasWidth()) * font.atlasHeight() * 4, 0);
-        const auto& cov = font.atlas();
-        for (size_t i = 0; i < cov.size(); ++i) px[i * 4] = cov[i];
-        id = upload(font.atlasWidth(), font.atlasHeight(), px.data(), false, false);
+        // Coverage only, which the UI shader reads from the red channel: a quarter of the memory.
+        id = upload(font.atlasWidth(), font.atlasHeight(), font.atlas().data(), false, false, true);
     } else {
         int w = 0, h = 0, n = 0;
         unsigned char* data = nullptr;
@@ -89,6 +99,19 @@ GLuint TextureCache::get(const std::string& path) {
     }
     textures_[path] = id;
     return id;
+}
+
+void TextureCache::pruneRuntime() {
+    if (runtimeCount_ == 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (Texture2D::IsRuntimeName(it->first) && !Texture2D::Find(it->first)) {
+            glDeleteTextures(1, &it->second);
+            it = textures_.erase(it);
+            --runtimeCount_;
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace gorge::render

@@ -1,0 +1,119 @@
+#include "engine/render/FrameTargets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace gorge::render {
+
+FrameTargets::~FrameTargets() { releaseAll(); }
+
+void FrameTargets::release(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void FrameTargets::releaseAll() {
+    release(scene_);
+    release(resolve_);
+    release(present_);
+    built_ = false;
+}
+
+bool FrameTargets::build(Target& t, int w, int h, int samples, bool withDepth) {
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) release(t);
+    return ok;
+}
+
+bool FrameTargets::ensure(int w, int h, int samples, float scale, bool offscreenPresent) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    if (built_ && w == presentW_ && h == presentH_ && samples == samples_ && scale == scale_ &&
+        offscreenPresent == offscreen_)
+        return true;
+    releaseAll();
+    presentW_ = w;
+    presentH_ = h;
+    samples_ = samples;
+    scale_ = scale;
+    offscreen_ = offscreenPresent;
+    sceneW_ = std::max(1, static_cast<int>(std::lround(w * scale)));
+    sceneH_ = std::max(1, static_cast<int>(std::lround(h * scale)));
+    bool separateScene = samples > 1 || sceneW_ != w || sceneH_ != h;
+    bool ok = true;
+    if (offscreenPresent) ok = build(present_, w, h, 1, !separateScene);
+    if (ok && separateScene) ok = build(scene_, sceneW_, sceneH_, samples, true);
+    // Samples resolve only between targets of one size; scaling up needs a plain one between.
+    if (ok && samples > 1 && (sceneW_ != w || sceneH_ != h)) ok = build(resolve_, sceneW_, sceneH_, 1, false);
+    if (!ok) {
+        Log::Error("Render", Log::Format("cannot make a {}x{} frame target with {} samples", sceneW_, sceneH_, samples));
+        releaseAll();
+        return false;
+    }
+    presentFbo_ = present_.fbo;
+    sceneFbo_ = separateScene ? scene_.fbo : presentFbo_;
+    built_ = true;
+    return true;
+}
+
+void FrameTargets::bindScene() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneW_, sceneH_);
+}
+
+void FrameTargets::bindPresent() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, presentFbo_);
+    glViewport(0, 0, presentW_, presentH_);
+}
+
+void FrameTargets::resolveScene() const {
+    if (sceneFbo_ == presentFbo_) return;
+    GLuint from = scene_.fbo;
+    if (resolve_.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = resolve_.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentFbo_);
+    bool scaled = sceneW_ != presentW_ || sceneH_ != presentH_;
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, presentW_, presentH_, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, presentFbo_);
+}
+
+std::vector<unsigned char> FrameTargets::readPresent() const {
+    if (!built_) return {};
+    std::vector<unsigned char> px(static_cast<size_t>(presentW_) * presentH_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFbo_);
+    // The window's last frame is in its front buffer once it has been shown.
+    if (presentFbo_ == 0) glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, presentW_, presentH_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    if (presentFbo_ == 0) glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return px;
+}
+
+}  // namespace gorge::render

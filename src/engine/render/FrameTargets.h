@@ -1,0 +1,50 @@
+#pragma once
+// Where a frame is drawn. The 3D view goes into a multisampled, possibly smaller target when
+// anti-aliasing or a resolution scale asks for one, and is then resolved (and scaled up) into
+// the present target, where the UI is drawn at full resolution. Without either, the 3D view is
+// drawn straight into the present target: no full-screen copy at all. The present target is the
+// window itself, or an offscreen one for hidden windows, which nobody sees but tests read back.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace gorge::render {
+
+class FrameTargets {
+public:
+    ~FrameTargets();
+    // (Re)builds the targets when the window size or the settings changed; false when the
+    // driver refuses them (logged).
+    bool ensure(int windowWidth, int windowHeight, int samples, float scale, bool offscreenPresent);
+
+    void bindScene() const;       // and sets the viewport to the 3D view's size
+    void resolveScene() const;    // the finished 3D view into the present target
+    void bindPresent() const;     // and sets the viewport to the window's size
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
+    int width() const { return presentW_; }
+    int height() const { return presentH_; }
+    bool presentsToWindow() const { return presentFbo_ == 0; }
+    // RGBA of the last shown frame, bottom row first.
+    std::vector<unsigned char> readPresent() const;
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+    };
+    static bool build(Target& t, int w, int h, int samples, bool withDepth);
+    static void release(Target& t);
+    void releaseAll();
+
+    Target scene_, resolve_, present_;
+    GLuint presentFbo_ = 0;  // 0: the window
+    GLuint sceneFbo_ = 0;    // the fbo the 3D view draws into (may be the present one)
+    int sceneW_ = 0, sceneH_ = 0, presentW_ = 0, presentH_ = 0;
+    int samples_ = 0;
+    float scale_ = 0;
+    bool offscreen_ = false;
+    bool built_ = false;
+};
+
+}  // namespace gorge::render

@@ -1,0 +1,126 @@
+// What the renderer saves must not change what it shows: copies of one mesh and material are
+// drawn in one call without mixing materials, the shadow map is redrawn only when a caster moved,
+// and every quality level and resolution scale draws the same view.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "e2e/DemoWindow.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace gorge {
+namespace {
+
+// A plane, a red and a blue box, and a sun low from the -x side, so the red box throws its
+// shadow onto the ground at +x, where the camera sees it.
+const char* const kScene = R"({
+ "objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -6], "rotation": [30, 0, 0],
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "rotation": [60, 90, 0], "components": [{"type": "Light", "shadowStrength": 1, "shadowDistance": 30}]},
+  {"name": "ground", "components": [{"type": "MeshFilter", "primitive": "Plane"},
+                                    {"type": "MeshRenderer", "color": [0.8, 0.8, 0.8]}]},
+  {"name": "red", "position": [0, 0.5, 0], "components": [{"type": "MeshFilter", "primitive": "Box"},
+                                    {"type": "MeshRenderer", "color": [0.9, 0.1, 0.1]}]},
+  {"name": "blue", "position": [-2.5, 0.5, 0], "components": [{"type": "MeshFilter", "primitive": "Box"},
+                                    {"type": "MeshRenderer", "color": [0.1, 0.1, 0.9]}]}
+ ]})";
+
+class Batching : public test::DemoWindow {
+protected:
+    Batching() : DemoWindow(480, 270) {}
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
+        ASSERT_TRUE(engine.loadSceneFromText("batching", kScene)) << (errors.empty() ? "" : errors.back());
+        renderer->setRestsWhenStill(false);
+    }
+    void TearDown() override {
+        renderer->setRestsWhenStill(true);
+        Graphics::setSettings(GraphicsSettings::ForQuality(GraphicsQuality::Medium));
+    }
+    // Colour of the last frame where a world point shows.
+    std::array<int, 3> colourAt(Vector3 world) {
+        Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        int w = 0, h = 0;
+        std::vector<unsigned char> px = renderer->readPixels(w, h);
+        const unsigned char* c = &px[(static_cast<size_t>(s.y) * w + static_cast<size_t>(s.x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    int brightnessAt(Vector3 world) {
+        auto c = colourAt(world);
+        return c[0] + c[1] + c[2];
+    }
+    static constexpr Vector3 kShadowSpot{0.8f, 0, 0};
+};
+
+TEST_F(Batching, CopiesOfOneMeshAndMaterialShareOneDrawAndKeepTheirOwnColours) {
+    for (int i = 0; i < 300; ++i) {
+        GameObject& go = GameObject::Create("pebble");
+        go.transform().setPosition({static_cast<float>(i % 30) * 0.3f - 4.5f, 0.05f, 2.0f + static_cast<float>(i / 30) * 0.3f});
+        go.transform().setLocalScale({0.1f, 0.1f, 0.1f});
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>().color = Color(0.5f, 0.5f, 0.5f);
+    }
+    frames(1);
+    const render::RenderStats& s = renderer->stats();
+    EXPECT_GE(s.drawnItems, 303);
+    // Camera: ground, pebbles, red, blue, sky; shadow map: ground and the boxes' mesh.
+    EXPECT_LE(s.drawCalls, 8) << "copies are drawn one by one";
+    auto red = colourAt({0, 0.5f, -0.5f}), blue = colourAt({-2.5f, 0.5f, -0.5f});
+    EXPECT_GT(red[0], 2 * red[2]) << "the red box";
+    EXPECT_GT(blue[2], 2 * blue[0]) << "the blue box";
+}
+
+TEST_F(Batching, TheShadowMapIsRedrawnOnlyWhenACasterMoved) {
+    frames(1);
+    EXPECT_EQ(renderer->stats().shadowPasses, 1);
+    int shaded = brightnessAt(kShadowSpot);
+    frames(1);
+    EXPECT_EQ(renderer->stats().shadowPasses, 0);
+    EXPECT_EQ(brightnessAt(kShadowSpot), shaded) << "the kept map must still cast the shadow";
+
+    GameObject::Find("red")->transform().setPosition({0, 0.5f, 3});
+    frames(1);
+    EXPECT_EQ(renderer->stats().shadowPasses, 1);
+    EXPECT_GT(brightnessAt(kShadowSpot), shaded + 60) << "the shadow stayed behind after its caster moved";
+}
+
+struct QualityCase {
+    const char* name;
+    GraphicsQuality quality;
+    float resolutionScale;
+    bool shadows;
+};
+
+class EveryQuality : public Batching, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
+    Graphics::setQuality(GetParam().quality);
+    Graphics::setResolutionScale(GetParam().resolutionScale);
+    frames(1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    int w = 0, h = 0;
+    renderer->readPixels(w, h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 270);
+    auto red = colourAt({0, 0.5f, -0.5f});
+    EXPECT_GT(red[0], 2 * red[2]);
+    int lit = brightnessAt({-1.2f, 0, -1.5f}), spot = brightnessAt(kShadowSpot);
+    if (GetParam().shadows) {
+        EXPECT_LT(spot, lit - 60);
+    } else {
+        EXPECT_NEAR(spot, lit, 30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphics, EveryQuality,
+                         ::testing::Values(QualityCase{"low", GraphicsQuality::Low, 1.0f, false},
+                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true},
+                                           QualityCase{"high", GraphicsQuality::High, 1.0f, true},
+                                           QualityCase{"mediumAtHalfScale", GraphicsQuality::Medium, 0.5f, true},
+                                           QualityCase{"lowAtThreeQuarters", GraphicsQuality::Low, 0.75f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gorge
