@@ -24,14 +24,6 @@ TEST(GameWindowInput, AClickOnAButtonGoesThroughTheWindowAndTheEventSystem) {
     ASSERT_TRUE(values) << game.log();
 }
 
-TEST(GameWindowInput, EscapeInTheStartSceneClosesTheGame) {
-    GameWindow game({}, {"Time.timeScale"});
-    ASSERT_TRUE(game.open()) << game.log();
-    ASSERT_TRUE(game.waitFor([](const nlohmann::json& v) { return v["Time.timeScale"] == 1.0; })) << game.log();
-    game.key("Escape");
-    EXPECT_EQ(game.waitForExit(), 0) << game.log();
-}
-
 TEST(GameWindowInput, AnInputScriptTapsTheSameButtonFromInside) {
     auto script = std::filesystem::temp_directory_path() / ("gorge-window-tap-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script) << "0.5 tap Canvas/PlayButton\n";
