@@ -1,6 +1,7 @@
 #pragma once
-// The one log sink: stderr plus a file in the data folder, UTF-8 throughout. A line repeated
-// back to back is written once, then "... repeated N times"; listeners still get every line.
+// The one log sink: stderr plus a file in the data folder, UTF-8 throughout. A line that keeps
+// coming (a fault every step) is written once, then as "LINE ... repeated N times" now and then;
+// listeners still get every line.
 // Tags name the subsystem ("SceneLoader", "Physics"); the game's own debug lines use Debug().
 
 #include <functional>

@@ -159,15 +159,34 @@ TEST(SimTool, AnAssetsFolderIsSearchedBeforeTheBuiltInOne) {
     fs::create_directories(dir / "scenes" / "tests");
     std::ofstream(dir / "scenes" / "mine.json") << R"({"objects": [{"name": "mine"}]})";
     std::ofstream(dir / "scenes" / "tests" / "empty_stage.json") << R"({"objects": [{"name": "replaced"}]})";
+    fs::create_directories(dir / "scenes" / "own");
+    std::ofstream(dir / "scenes" / "own" / "deep.json") << R"({"objects": [{"name": "deep"}]})";
     struct Case {
         const char* scene;
         const char* watch;
     };
     for (Case c : {Case{"mine", "mine.active"}, Case{"tests/empty_stage", "replaced.active"},
+                   Case{"deep", "deep.active"},  // a bare name finds the one scene of that name in a subfolder
                    Case{"tests/sim_probe", "crate.active"}}) {  // the built-in scenes stay reachable
         SimRun r = runSim("--assets " + dir.string() + " --scene " + c.scene + " --seconds 0.1 --report - --watch " + c.watch);
         ASSERT_EQ(r.status, 0) << c.scene;
         EXPECT_EQ(nlohmann::json::parse(r.out)["watched"][c.watch], true) << c.scene;
     }
+    fs::remove_all(dir);
+}
+
+TEST(SimTool, AnErrorThatComesEveryStepIsOneReportLineWithItsCount) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gorgeleap-simtest-faulty-" + std::to_string(getpid()));
+    fs::create_directories(dir / "scenes");
+    // A bike without its control record fails in every physics step.
+    std::ofstream(dir / "scenes" / "faulty.json") << R"({"objects": [{"name": "rigid_bike", "components": [{"type": "BikeController"}]}]})";
+    SimRun r = runSim("--assets " + dir.string() + " --scene faulty --seconds 1 --report -");
+    ASSERT_EQ(r.status, 0);
+    auto errors = nlohmann::json::parse(r.out)["errors"];
+    EXPECT_EQ(errors["count"], 51);  // Start, then 50 steps of 0.02 s
+    ASSERT_EQ(errors["lines"].size(), 2u) << errors;
+    EXPECT_NE(errors["lines"][1].get<std::string>().find("FixedUpdate on 'rigid_bike'"), std::string::npos);
+    EXPECT_NE(errors["lines"][1].get<std::string>().find("... repeated 49 times"), std::string::npos);
     fs::remove_all(dir);
 }

@@ -60,10 +60,14 @@ GameWindow::GameWindow(const std::vector<std::string>& args, const std::vector<s
         execv(cargs[0], cargs.data());
         _exit(127);
     }
-    // --sync waits for the window to be mapped; the timeout keeps a game that never opens one
-    // from hanging the test.
-    std::string found = run("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null");
-    window_ = found.substr(0, found.find('\n'));
+    // Asked again until it answers: a search fails outright when another test's window goes away
+    // while it looks, and ctest runs several window tests on one X server.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (window_.empty() && std::chrono::steady_clock::now() < until && waitForExit(0) < 0) {
+        std::string found = run("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null");
+        window_ = found.substr(0, found.find('\n'));
+        if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     if (open()) xdotool("windowfocus --sync " + window_);
 }
 
@@ -106,7 +110,10 @@ void GameWindow::press(float x, float y) {
     }
     xdotool("windowraise " + window_);
     xdotool("mousemove --window " + window_ + " " + std::to_string(static_cast<int>(x)) + " " +
-            std::to_string(static_cast<int>(y)) + " mousedown 1");
+            std::to_string(static_cast<int>(y)));
+    // Let the game see the pointer arrive before the button goes down, as a hand's would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    xdotool("mousedown 1");
 }
 
 void GameWindow::release() {

@@ -1,8 +1,6 @@
 #include "app/game/GameArgs.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include "app/sim/ArgWords.h"
 
 namespace gorge::game {
 
@@ -17,14 +15,7 @@ std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, s
     bool everyGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& out) { return sim::optionValue(args, i, out, error); };
         std::string v;
         if (o.graphics.parse(args, i, error)) {
             if (!error.empty()) return std::nullopt;
@@ -34,17 +25,12 @@ std::optional<GameOptions> parseGameArgs(const std::vector<std::string>& args, s
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
-            std::error_code ec;
-            if (!std::filesystem::is_directory(o.assetsDir, ec)) { error = "--assets: '" + o.assetsDir + "' is not a folder"; return std::nullopt; }
+            if (!value(o.assetsDir) || !sim::isFolderOption(a, o.assetsDir, error)) return std::nullopt;
         } else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
         else if (a == "--trace") { if (!value(o.traceFile)) return std::nullopt; }
         else if (a == "--watch") { if (!value(v)) return std::nullopt; o.watches.push_back(v); }
         else if (a == "--every") {
-            char* end = nullptr;
-            if (!value(v)) return std::nullopt;
-            o.traceEvery = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }
+            if (!value(v) || !sim::toDouble(v, o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }
             everyGiven = true;
         } else if (a == "--uncapped") {
             o.uncapped = true;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
+
+#include "app/sim/ArgWords.h"
 
 namespace gorge::sim {
 
@@ -29,27 +30,12 @@ std::string screenshotFileAt(const std::string& pattern, double seconds) {
     return out;
 }
 
-namespace {
-bool toDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);  // strtod takes "nan" and "inf" too
-}
-}  // namespace
-
 std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
     bool everyGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& out) { return optionValue(args, i, out, error); };
         std::string v;
         if (o.graphics.parse(args, i, error)) {
             if (!error.empty()) return std::nullopt;
@@ -69,9 +55,7 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
             if (!value(v) || !toDouble(v, o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }
             everyGiven = true;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
-            std::error_code ec;
-            if (!std::filesystem::is_directory(o.assetsDir, ec)) { error = "--assets: '" + o.assetsDir + "' is not a folder"; return std::nullopt; }
+            if (!value(o.assetsDir) || !isFolderOption(a, o.assetsDir, error)) return std::nullopt;
         } else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") {
             if (!value(v)) return std::nullopt;

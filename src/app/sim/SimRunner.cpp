@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -33,19 +34,22 @@ int runSim(const SimOptions& o) {
         events = std::move(*parsed);
     }
 
-    // Folded like the log: an error repeated every step is one line and a count.
+    // Folded like the log: an error that comes every step is one line, in order of first sight,
+    // with its count.
     struct ErrorLine {
         std::string text;
         long repeats = 0;
     };
     std::vector<ErrorLine> errorLines;
+    std::map<std::string, size_t> errorIndex;
     long errorCount = 0;
     int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level != LogLevel::Error) return;
         ++errorCount;
         std::string text = std::string(tag) + ": " + std::string(msg);
-        if (!errorLines.empty() && errorLines.back().text == text) ++errorLines.back().repeats;
-        else errorLines.push_back({std::move(text)});
+        auto [at, fresh] = errorIndex.emplace(text, errorLines.size());
+        if (fresh) errorLines.push_back({std::move(text)});
+        else ++errorLines[at->second].repeats;
     });
 
     if (!o.assetsDir.empty()) Resources::setOverrideDir(std::filesystem::absolute(o.assetsDir).string());
