@@ -6,5 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only the game and what it needs (its libraries, the synthesised sounds): tests and benchmarks
+# are scripts/test.sh's business.
+cmake --build --preset release -j "$(nproc)" --target gorgeleap
 exec build/release/src/app/gorgeleap "$@"

@@ -23,8 +23,8 @@ struct TestGround {
         options.headless = true;
         installModules(engine, options);
         if (!engine.loadSceneNow("tests/bike_testground")) return;
-        bike = GameObject::Find("rigid_bike")->getComponent<BikeController>().getOrNull();
-        hub = GameObject::Find("gameScenario")->getComponent<controlHub>().getOrNull();
+        bike = GameObject::Find("rigid_bike")->GetComponent<BikeController>().getOrNull();
+        hub = GameObject::Find("gameScenario")->GetComponent<controlHub>().getOrNull();
     }
     ~TestGround() { Log::setQuiet(false); }
 };

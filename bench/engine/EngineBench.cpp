@@ -18,14 +18,14 @@ public:
 };
 }  // namespace
 
-GORGE_COMPONENT(Ticker) { t.field("value", &Ticker::value); }
+GORGE_COMPONENT(Ticker) { t.Field("value", &Ticker::value); }
 
 // One frame with one fixed step over 10,000 objects, each with Update and FixedUpdate.
 static void BM_FrameWith10000Behaviours(benchmark::State& state) {
     Log::setQuiet(true);
     Engine engine;
     engine.loadSceneFromText("bench", R"({"objects": []})");
-    for (int i = 0; i < 10000; ++i) GameObject::Create("o" + std::to_string(i)).addComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i) GameObject::Create("o" + std::to_string(i)).AddComponent<Ticker>();
     Time::setFixedDeltaTime(0.02f);
     engine.frame(0.02f);  // runs the Starts
     for (auto _ : state) engine.frame(0.02f);

@@ -36,28 +36,28 @@ struct BenchWorld {
         for (int z = 0; z < kResolution; ++z)
             for (int x = 0; x < kResolution; ++x)
                 h[size_t(z) * kResolution + x] = Mathf::PerlinNoise(x * 0.03f, z * 0.03f) * 0.5f;
-        terrain.addComponent<TerrainCollider>().SetHeights(kResolution, {kSize, kHeight, kSize}, h);
-        auto groundAt = [&](float x, float z) { return terrain.getComponent<TerrainCollider>()->SampleHeight({x, 0, z}); };
+        terrain.AddComponent<TerrainCollider>().SetHeights(kResolution, {kSize, kHeight, kSize}, h);
+        auto groundAt = [&](float x, float z) { return terrain.GetComponent<TerrainCollider>()->SampleHeight({x, 0, z}); };
 
         for (int i = 0; i < 250; ++i) {
             bool dynamic = i >= 200;
             float x = std::fmod(i * 37.3f, 200.0f) - 100, z = std::fmod(i * 53.9f, 200.0f) - 100;
             GameObject& b = GameObject::Create(dynamic ? "crate" : "rock");
             b.transform().setPosition({x, groundAt(x, z) + (dynamic ? 3.0f : 0.5f), z});
-            b.addComponent<BoxCollider>().size = {1, 1, 1};
-            if (dynamic) b.addComponent<Rigidbody>().mass = 5;
+            b.AddComponent<BoxCollider>().size = {1, 1, 1};
+            if (dynamic) b.AddComponent<Rigidbody>().mass = 5;
         }
 
         bike = &GameObject::Create("rigid_bike");
         bike->transform().setPosition({0, groundAt(0, 0) + 1.2f, 0});
-        Rigidbody& rb = bike->addComponent<Rigidbody>();
+        Rigidbody& rb = bike->AddComponent<Rigidbody>();
         rb.mass = 200;
-        bike->addComponent<BoxCollider>().size = {0.3f, 0.5f, 1.4f};
+        bike->AddComponent<BoxCollider>().size = {0.3f, 0.5f, 1.4f};
         for (float zoff : {0.7f, -0.7f}) {
             GameObject& w = GameObject::Create(zoff > 0 ? "coll_front_wheel" : "coll_rear_wheel");
             w.transform().setParent(&bike->transform());
             w.transform().setLocalPosition({0, -0.2f, zoff});
-            WheelCollider& wc = w.addComponent<WheelCollider>();
+            WheelCollider& wc = w.AddComponent<WheelCollider>();
             wc.radius = 0.33f;
             wc.motorTorque = zoff < 0 ? 150 : 0;
         }
@@ -93,7 +93,7 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 void BM_Raycast(benchmark::State& state) {
     BenchWorld world;
     float length = float(state.range(0));
-    auto* terrain = GameObject::Find("terrain")->getComponent<TerrainCollider>().get();
+    auto* terrain = GameObject::Find("terrain")->GetComponent<TerrainCollider>().get();
     uint32_t seed = 1;
     auto next = [&] {
         seed = seed * 1664525u + 1013904223u;

@@ -59,8 +59,8 @@ void BM_ManySmallObjectsFrame(benchmark::State& state) {
         GameObject& go = GameObject::Create("pebble");
         go.transform().setPosition({static_cast<float>(i % 100) * 2 - 100, 0.1f, static_cast<float>(i / 100) * 4 - 100});
         go.transform().setLocalScale({0.2f, 0.2f, 0.2f});
-        go.addComponent<MeshFilter>();
-        go.addComponent<MeshRenderer>().color = Color(0.5f, 0.5f, 0.55f);
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>().color = Color(0.5f, 0.5f, 0.55f);
     }
     for (int i = 0; i < 3; ++i) w.engine.frame(1.0f / 60);
     for (auto _ : state) w.engine.frame(1.0f / 60);

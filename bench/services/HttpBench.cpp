@@ -52,11 +52,11 @@ void PumpWithOpenRequests(benchmark::State& state) {
         r.url = port.url;
         r.post = true;
         r.body = "{}";
-        ids.push_back(Http::start(r, {[](const Http::TextResult&) {}, {}}));
+        ids.push_back(Http::Start(r, {[](const Http::TextResult&) {}, {}}));
     }
     for (int i = 0; i < 50; ++i) Http::backend().pump();  // connected and waiting
     for (auto _ : state) Http::backend().pump();
-    for (auto id : ids) Http::cancel(id);
+    for (auto id : ids) Http::Cancel(id);
     Http::setLimits({});
 }
 BENCHMARK(PumpWithOpenRequests)->Arg(0)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);

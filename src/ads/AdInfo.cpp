@@ -20,9 +20,9 @@ void AdInfo::initdata() {
     if (p != RuntimePlatform::Android && p != RuntimePlatform::IPhone && p != RuntimePlatform::DesktopHost) return;
     for (int n = 1; n <= stageNativeUnitCount; ++n) {
         std::string key = "admob_stage_native_id_" + std::to_string(n);
-        auto id = System::deploymentSetting(key);
+        auto id = System::DeploymentSetting(key);
         if (!id) {
-            Log::warn("AdInfo", "no '" + key + "' in the deployment settings; stage " + std::to_string(n) + " uses the default unit");
+            Log::Warn("AdInfo", "no '" + key + "' in the deployment settings; stage " + std::to_string(n) + " uses the default unit");
         }
         nativeAdUnitIdListByStage.push_back(id ? *id : DefaultNativeAdUnitId.value());
     }

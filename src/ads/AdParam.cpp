@@ -6,7 +6,7 @@ namespace gorge {
 
 std::string AdParam::toJson() const {
     Json::Record r;
-    r.setString("param_cli", param_cli);
+    r.SetString("param_cli", param_cli);
     return r.dump();
 }
 

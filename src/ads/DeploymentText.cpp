@@ -6,10 +6,10 @@
 namespace gorge {
 
 const std::string& DeploymentText::value() const {
-    auto v = System::deploymentSetting(key_);
+    auto v = System::DeploymentSetting(key_);
     if (!v && !warned_) {
         warned_ = true;
-        Log::warn("Deployment", std::string("no '") + key_ + "' in the deployment settings");
+        Log::Warn("Deployment", std::string("no '") + key_ + "' in the deployment settings");
     }
     value_ = v.value_or("");
     return value_;

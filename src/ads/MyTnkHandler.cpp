@@ -6,19 +6,19 @@
 
 namespace gorge {
 
-GORGE_COMPONENT(MyTnkHandler) { t.inherit<TnkPub::TnkEventHandler>(); }
+GORGE_COMPONENT(MyTnkHandler) { t.Inherit<TnkPub::TnkEventHandler>(); }
 
-void MyTnkHandler::onFailure(std::string error) { Log::debug("##### TnkPub.Listener onFailure() onFailure = " + error); }
+void MyTnkHandler::onFailure(std::string error) { Log::Debug("##### TnkPub.Listener onFailure() onFailure = " + error); }
 
 void MyTnkHandler::onLoad(std::string placementId) {
-    Log::debug("##### TnkPub.Listener onLoad() placementId = " + placementId);
+    Log::Debug("##### TnkPub.Listener onLoad() placementId = " + placementId);
     if (RemoteSetter::banneradtype == "tnk") {
-        Log::debug("tnk 배너 요청");
+        Log::Debug("tnk 배너 요청");
         Tnk::plugin().showBannerAd("and_bike_top_banner", Tnk::BannerPosition::Top);
     }
 }
 
-void MyTnkHandler::onShow() { Log::debug("##### TnkPub.Listener onShow() "); }
+void MyTnkHandler::onShow() { Log::Debug("##### TnkPub.Listener onShow() "); }
 
 void MyTnkHandler::onClose(int type) {
     // Only a plain close ends the app; a click or the ad's exit choice returns to the menu.

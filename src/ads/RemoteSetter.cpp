@@ -18,9 +18,9 @@ void RemoteSetter::Awake() {
         if (auto parsed = NumberText::parseInt(saved->value2)) adtype = *parsed == 0 ? 2 : *parsed;
     }
     // Never removed: each creation adds it again, and it needs nothing of this instance.
-    RemoteConfig::addFetchCompletedHandler(&RemoteSetter::ApplyRemoteSettings);
+    RemoteConfig::AddFetchCompletedHandler(&RemoteSetter::ApplyRemoteSettings);
     RemoteConfig::setCustomUserId("plumwickgrove");
-    RemoteConfig::fetchConfigs(UserAttributes{}, AppAttributes{});
+    RemoteConfig::FetchConfigs(UserAttributes{}, AppAttributes{});
 }
 
 void RemoteSetter::ApplyRemoteSettings(const RemoteConfig::ConfigResponse& response) {
@@ -29,29 +29,29 @@ void RemoteSetter::ApplyRemoteSettings(const RemoteConfig::ConfigResponse& respo
     const RemoteConfig::ConfigValues& config = response.config;
     PropertyDao& store = PropertyDao::getInstance();
 
-    adtype = config.getInt("adtype", 0);
+    adtype = config.GetInt("adtype", 0);
     if (adtype == 0) adtype = default_adtype;
     store.mergeInto("adtype", std::to_string(adtype));
 
-    std::string nextAd = config.getString("next_ad_type", "");
+    std::string nextAd = config.GetString("next_ad_type", "");
     if (nextAd.empty()) nextAd = default_next_ad;
     store.mergeInto("next_ad_type", nextAd);
     AdInfo::next_ad_type = nextAd;
 
     AdmobMenu::top_banner_on = true;
-    AdmobMenu::top_banner_w = config.getInt("top_banner_w", 0);
-    AdmobMenu::top_banner_h = config.getInt("top_banner_h", 0);
+    AdmobMenu::top_banner_w = config.GetInt("top_banner_w", 0);
+    AdmobMenu::top_banner_h = config.GetInt("top_banner_h", 0);
     if (AdmobMenu::top_banner_w == 0) AdmobMenu::top_banner_w = default_top_banner_w;
     if (AdmobMenu::top_banner_h == 0) AdmobMenu::top_banner_h = default_top_banner_h;
 
-    next_fail_type = config.getString("next_fail_type", "");
+    next_fail_type = config.GetString("next_fail_type", "");
     if (next_fail_type.empty()) next_fail_type = default_next_fail_type;
 
-    banneradtype = config.getString("banneradtype", "");
+    banneradtype = config.GetString("banneradtype", "");
     if (!banneradtype.empty()) store.mergeInto("banneradtype", banneradtype);
     else banneradtype = default_banner_ad;  // the saved value stays as it was
 
-    Log::debug("RemoteSetter.adtype:" + std::to_string(adtype));
+    Log::Debug("RemoteSetter.adtype:" + std::to_string(adtype));
     StartTnk();
 }
 

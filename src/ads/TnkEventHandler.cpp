@@ -7,13 +7,13 @@
 namespace gorge::TnkPub {
 
 GORGE_COMPONENT(TnkEventHandler) {
-    t.field("handlerName", &TnkEventHandler::handlerName);
-    t.method("onFailureBinding", &TnkEventHandler::onFailureBinding);
-    t.method("onLoadBinding", &TnkEventHandler::onLoadBinding);
-    t.method("onShowBinding", &TnkEventHandler::onShowBinding);
-    t.method("onClickBinding", &TnkEventHandler::onClickBinding);
-    t.method("onCloseBinding", &TnkEventHandler::onCloseBinding);
-    t.method("onVideoCompletedBinding", &TnkEventHandler::onVideoCompletedBinding);
+    t.Field("handlerName", &TnkEventHandler::handlerName);
+    t.Method("onFailureBinding", &TnkEventHandler::onFailureBinding);
+    t.Method("onLoadBinding", &TnkEventHandler::onLoadBinding);
+    t.Method("onShowBinding", &TnkEventHandler::onShowBinding);
+    t.Method("onClickBinding", &TnkEventHandler::onClickBinding);
+    t.Method("onCloseBinding", &TnkEventHandler::onCloseBinding);
+    t.Method("onVideoCompletedBinding", &TnkEventHandler::onVideoCompletedBinding);
 }
 
 void TnkEventHandler::Awake() {

@@ -23,51 +23,51 @@ namespace gorge {
 // [SECTION] Registration and start-up
 
 GORGE_COMPONENT(BikeController) {
-    t.field("coll_frontWheel", &BikeController::coll_frontWheel);
-    t.field("coll_rearWheel", &BikeController::coll_rearWheel);
-    t.field("meshFrontWheel", &BikeController::meshFrontWheel);
-    t.field("meshRearWheel", &BikeController::meshRearWheel);
-    t.field("isFrontWheelInAir", &BikeController::isFrontWheelInAir);
-    t.field("backdust", &BikeController::backdust);
-    t.field("terrain_layermask", &BikeController::terrain_layermask);
-    t.field("stiffPowerGain", &BikeController::stiffPowerGain);
-    t.field("tmpMassShift", &BikeController::tmpMassShift);
-    t.field("crashed", &BikeController::crashed);
-    t.field("crashAngle01", &BikeController::crashAngle01);
-    t.field("crashAngle02", &BikeController::crashAngle02);
-    t.field("crashAngle03", &BikeController::crashAngle03);
-    t.field("crashAngle04", &BikeController::crashAngle04);
-    t.field("CoM", &BikeController::CoM);
-    t.field("normalCoM", &BikeController::normalCoM);
-    t.field("CoMWhenCrahsed", &BikeController::CoMWhenCrahsed);
-    t.field("rearPendulumn", &BikeController::rearPendulumn);
-    t.field("steeringWheel", &BikeController::steeringWheel);
-    t.field("suspensionFront_down", &BikeController::suspensionFront_down);
-    t.field("normalFrontSuspSpring", &BikeController::normalFrontSuspSpring);
-    t.field("normalRearSuspSpring", &BikeController::normalRearSuspSpring);
-    t.field("forgeBlocked", &BikeController::forgeBlocked);
-    t.field("baseDistance", &BikeController::baseDistance);
-    t.field("wheelbarRestrictCurve", &BikeController::wheelbarRestrictCurve);
-    t.field("tempMaxWheelAngle", &BikeController::tempMaxWheelAngle);
-    t.field("wheelCCenter", &BikeController::wheelCCenter);
-    t.field("bikeSpeed", &BikeController::bikeSpeed);
-    t.field("isReverseOn", &BikeController::isReverseOn);
-    t.field("frontBrakePower", &BikeController::frontBrakePower);
-    t.field("EngineTorque", &BikeController::EngineTorque);
-    t.field("airRes", &BikeController::airRes);
-    t.field("MaxEngineRPM", &BikeController::MaxEngineRPM);
-    t.field("EngineRedline", &BikeController::EngineRedline);
-    t.field("MinEngineRPM", &BikeController::MinEngineRPM);
-    t.field("EngineRPM", &BikeController::EngineRPM);
-    t.field("GearRatio", &BikeController::GearRatio);
-    t.field("CurrentGear", &BikeController::CurrentGear);
-    t.field("ctrlHub", &BikeController::ctrlHub);
-    t.field("outsideControls", &BikeController::outsideControls);
-    t.field("m_body", &BikeController::m_body);
-    t.field("ESP", &BikeController::ESP);
-    t.method("ShiftGears", &BikeController::ShiftGears);
-    t.method("RearSuspensionRestoration", &BikeController::RearSuspensionRestoration);
-    t.method("FrontSuspensionRestoration", &BikeController::FrontSuspensionRestoration);
+    t.Field("coll_frontWheel", &BikeController::coll_frontWheel);
+    t.Field("coll_rearWheel", &BikeController::coll_rearWheel);
+    t.Field("meshFrontWheel", &BikeController::meshFrontWheel);
+    t.Field("meshRearWheel", &BikeController::meshRearWheel);
+    t.Field("isFrontWheelInAir", &BikeController::isFrontWheelInAir);
+    t.Field("backdust", &BikeController::backdust);
+    t.Field("terrain_layermask", &BikeController::terrain_layermask);
+    t.Field("stiffPowerGain", &BikeController::stiffPowerGain);
+    t.Field("tmpMassShift", &BikeController::tmpMassShift);
+    t.Field("crashed", &BikeController::crashed);
+    t.Field("crashAngle01", &BikeController::crashAngle01);
+    t.Field("crashAngle02", &BikeController::crashAngle02);
+    t.Field("crashAngle03", &BikeController::crashAngle03);
+    t.Field("crashAngle04", &BikeController::crashAngle04);
+    t.Field("CoM", &BikeController::CoM);
+    t.Field("normalCoM", &BikeController::normalCoM);
+    t.Field("CoMWhenCrahsed", &BikeController::CoMWhenCrahsed);
+    t.Field("rearPendulumn", &BikeController::rearPendulumn);
+    t.Field("steeringWheel", &BikeController::steeringWheel);
+    t.Field("suspensionFront_down", &BikeController::suspensionFront_down);
+    t.Field("normalFrontSuspSpring", &BikeController::normalFrontSuspSpring);
+    t.Field("normalRearSuspSpring", &BikeController::normalRearSuspSpring);
+    t.Field("forgeBlocked", &BikeController::forgeBlocked);
+    t.Field("baseDistance", &BikeController::baseDistance);
+    t.Field("wheelbarRestrictCurve", &BikeController::wheelbarRestrictCurve);
+    t.Field("tempMaxWheelAngle", &BikeController::tempMaxWheelAngle);
+    t.Field("wheelCCenter", &BikeController::wheelCCenter);
+    t.Field("bikeSpeed", &BikeController::bikeSpeed);
+    t.Field("isReverseOn", &BikeController::isReverseOn);
+    t.Field("frontBrakePower", &BikeController::frontBrakePower);
+    t.Field("EngineTorque", &BikeController::EngineTorque);
+    t.Field("airRes", &BikeController::airRes);
+    t.Field("MaxEngineRPM", &BikeController::MaxEngineRPM);
+    t.Field("EngineRedline", &BikeController::EngineRedline);
+    t.Field("MinEngineRPM", &BikeController::MinEngineRPM);
+    t.Field("EngineRPM", &BikeController::EngineRPM);
+    t.Field("GearRatio", &BikeController::GearRatio);
+    t.Field("CurrentGear", &BikeController::CurrentGear);
+    t.Field("ctrlHub", &BikeController::ctrlHub);
+    t.Field("outsideControls", &BikeController::outsideControls);
+    t.Field("m_body", &BikeController::m_body);
+    t.Field("ESP", &BikeController::ESP);
+    t.Method("ShiftGears", &BikeController::ShiftGears);
+    t.Method("RearSuspensionRestoration", &BikeController::RearSuspensionRestoration);
+    t.Method("FrontSuspensionRestoration", &BikeController::FrontSuspensionRestoration);
 }
 
 BikeController::BikeController() : wheelbarRestrictCurve({{0, 20, 0, 0}, {100, 1, 0, 0}}) {}
@@ -78,9 +78,9 @@ void BikeController::Start() {
 
     // Without "gameScenario" start-up stops here; without its record every step stops at step 2.
     ctrlHub = GameObject::Find("gameScenario");
-    outsideControls = ctrlHub->getComponent<controlHub>();
+    outsideControls = ctrlHub->GetComponent<controlHub>();
 
-    Ref<Rigidbody> body = getComponent<Rigidbody>();
+    Ref<Rigidbody> body = GetComponent<Rigidbody>();
     // Moving the centre of mass must not change how the bike resists turning.
     Vector3 inertia = body->inertiaTensor();
     Quaternion inertiaRotation = body->inertiaTensorRotation();
@@ -322,7 +322,7 @@ void BikeController::lean(controlHub& hub) {
 void BikeController::restart(controlHub& hub) {
     if (!hub.restartBike) return;
     Transform& t = transform();
-    if (hub.fullRestartBike) t.setPositionAndRotation({0, 1, -11}, Quaternion::identity());
+    if (hub.fullRestartBike) t.SetPositionAndRotation({0, 1, -11}, Quaternion::identity());
     crashed = false;
     t.setPosition(t.position() + Vector3::up() * 0.1f);
     t.setRotation(Quaternion::AngleAxis(t.localEulerAngles().y, Vector3::up()));

@@ -4,6 +4,6 @@
 
 namespace gorge {
 
-void SetMeshColor(const GameObject& meshObject, Color color) { meshObject.getComponent<MeshRenderer>()->color = color; }
+void SetMeshColor(const GameObject& meshObject, Color color) { meshObject.GetComponent<MeshRenderer>()->color = color; }
 
 }  // namespace gorge

@@ -3,19 +3,19 @@
 namespace gorge {
 
 GORGE_COMPONENT(controlHub) {
-    t.field("isJoystick", &controlHub::isJoystick);
-    t.field("Vertical", &controlHub::Vertical);
-    t.field("Horizontal", &controlHub::Horizontal);
-    t.field("VerticalMassShift", &controlHub::VerticalMassShift);
-    t.field("HorizontalMassShift", &controlHub::HorizontalMassShift);
-    t.field("ESPMode", &controlHub::ESPMode);
-    t.field("rearBrakeOn", &controlHub::rearBrakeOn);
-    t.field("restartBike", &controlHub::restartBike);
-    t.field("fullRestartBike", &controlHub::fullRestartBike);
-    t.field("reverse", &controlHub::reverse);
-    t.field("refBikeSpeed", &controlHub::refBikeSpeed);
-    t.field("refBikeMotorSpeed", &controlHub::refBikeMotorSpeed);
-    t.method("switchPlayerCameraOnMovingArea", &controlHub::switchPlayerCameraOnMovingArea);
+    t.Field("isJoystick", &controlHub::isJoystick);
+    t.Field("Vertical", &controlHub::Vertical);
+    t.Field("Horizontal", &controlHub::Horizontal);
+    t.Field("VerticalMassShift", &controlHub::VerticalMassShift);
+    t.Field("HorizontalMassShift", &controlHub::HorizontalMassShift);
+    t.Field("ESPMode", &controlHub::ESPMode);
+    t.Field("rearBrakeOn", &controlHub::rearBrakeOn);
+    t.Field("restartBike", &controlHub::restartBike);
+    t.Field("fullRestartBike", &controlHub::fullRestartBike);
+    t.Field("reverse", &controlHub::reverse);
+    t.Field("refBikeSpeed", &controlHub::refBikeSpeed);
+    t.Field("refBikeMotorSpeed", &controlHub::refBikeMotorSpeed);
+    t.Method("switchPlayerCameraOnMovingArea", &controlHub::switchPlayerCameraOnMovingArea);
 }
 
 }  // namespace gorge

@@ -3,9 +3,9 @@
 namespace gorge {
 
 GORGE_COMPONENT(CameraLogic) {
-    t.field("camera", &CameraLogic::camera);
-    t.field("camera_pos", &CameraLogic::camera_pos);
-    t.field("camera_lookat_target", &CameraLogic::camera_lookat_target);
+    t.Field("camera", &CameraLogic::camera);
+    t.Field("camera_pos", &CameraLogic::camera_pos);
+    t.Field("camera_lookat_target", &CameraLogic::camera_lookat_target);
 }
 
 }  // namespace gorge

@@ -3,17 +3,17 @@
 namespace gorge {
 
 GORGE_COMPONENT(DamperCam) {
-    t.field("lookTarget", &DamperCam::lookTarget);
-    t.field("destCameraPosition", &DamperCam::destCameraPosition);
-    t.field("speed", &DamperCam::speed);
-    t.field("thisCamera", &DamperCam::thisCamera);
-    t.field("isDamping", &DamperCam::isDamping);
+    t.Field("lookTarget", &DamperCam::lookTarget);
+    t.Field("destCameraPosition", &DamperCam::destCameraPosition);
+    t.Field("speed", &DamperCam::speed);
+    t.Field("thisCamera", &DamperCam::thisCamera);
+    t.Field("isDamping", &DamperCam::isDamping);
 }
 
 void DamperCam::Start() {
     if (!thisCamera) return;
     thisCamera->transform().setPosition(destCameraPosition->position());
-    thisCamera->gameObject().SetActive(true);
+    thisCamera->gameObject().setActive(true);
 }
 
 void DamperCam::LateUpdate() {

@@ -6,29 +6,29 @@
 namespace gorge {
 
 GORGE_COMPONENT(camSwitcher) {
-    t.field("backCamera", &camSwitcher::backCamera);
-    t.field("aroundCamera", &camSwitcher::aroundCamera);
-    t.field("cameraTarget", &camSwitcher::cameraTarget);
-    t.field("currentCamera", &camSwitcher::currentCamera);
-    t.field("dist", &camSwitcher::dist);
-    t.field("height", &camSwitcher::height);
-    t.field("distance", &camSwitcher::distance);
-    t.field("xSpeed", &camSwitcher::xSpeed);
-    t.field("ySpeed", &camSwitcher::ySpeed);
-    t.field("yMinLimit", &camSwitcher::yMinLimit);
-    t.field("yMaxLimit", &camSwitcher::yMaxLimit);
-    t.field("distanceMin", &camSwitcher::distanceMin);
-    t.field("distanceMax", &camSwitcher::distanceMax);
-    t.field("x", &camSwitcher::x);
-    t.field("y", &camSwitcher::y);
-    t.field("smoothTime", &camSwitcher::smoothTime);
-    t.field("xSmooth", &camSwitcher::xSmooth);
-    t.field("ySmooth", &camSwitcher::ySmooth);
-    t.field("xVelocity", &camSwitcher::xVelocity);
-    t.field("yVelocity", &camSwitcher::yVelocity);
-    t.field("currentTargetAngle", &camSwitcher::currentTargetAngle);
-    t.field("ctrlHub", &camSwitcher::ctrlHub);
-    t.field("outsideControls", &camSwitcher::outsideControls);
+    t.Field("backCamera", &camSwitcher::backCamera);
+    t.Field("aroundCamera", &camSwitcher::aroundCamera);
+    t.Field("cameraTarget", &camSwitcher::cameraTarget);
+    t.Field("currentCamera", &camSwitcher::currentCamera);
+    t.Field("dist", &camSwitcher::dist);
+    t.Field("height", &camSwitcher::height);
+    t.Field("distance", &camSwitcher::distance);
+    t.Field("xSpeed", &camSwitcher::xSpeed);
+    t.Field("ySpeed", &camSwitcher::ySpeed);
+    t.Field("yMinLimit", &camSwitcher::yMinLimit);
+    t.Field("yMaxLimit", &camSwitcher::yMaxLimit);
+    t.Field("distanceMin", &camSwitcher::distanceMin);
+    t.Field("distanceMax", &camSwitcher::distanceMax);
+    t.Field("x", &camSwitcher::x);
+    t.Field("y", &camSwitcher::y);
+    t.Field("smoothTime", &camSwitcher::smoothTime);
+    t.Field("xSmooth", &camSwitcher::xSmooth);
+    t.Field("ySmooth", &camSwitcher::ySmooth);
+    t.Field("xVelocity", &camSwitcher::xVelocity);
+    t.Field("yVelocity", &camSwitcher::yVelocity);
+    t.Field("currentTargetAngle", &camSwitcher::currentTargetAngle);
+    t.Field("ctrlHub", &camSwitcher::ctrlHub);
+    t.Field("outsideControls", &camSwitcher::outsideControls);
 }
 
 namespace {
@@ -59,16 +59,16 @@ void camSwitcher::Start() {
     backCamera->setEnabled(true);
     aroundCamera->setEnabled(false);
     currentCamera = backCamera;
-    if (Ref<Rigidbody> body = getComponent<Rigidbody>()) body->freezeRotation = true;
+    if (Ref<Rigidbody> body = GetComponent<Rigidbody>()) body->freezeRotation = true;
     currentTargetAngle = cameraTarget->eulerAngles().z;
 }
 
 void camSwitcher::LateUpdate() {
     float dt = Time::deltaTime();
     backCamera->setEnabled(true);
-    backCamera->gameObject().SetActive(true);
+    backCamera->gameObject().setActive(true);
     aroundCamera->setEnabled(false);
-    aroundCamera->gameObject().SetActive(false);
+    aroundCamera->gameObject().setActive(false);
     currentCamera = backCamera;
 
     Camera& cam = *backCamera;

@@ -3,8 +3,8 @@
 namespace gorge {
 
 GORGE_COMPONENT(followCamera) {
-    t.field("mainCamera", &followCamera::mainCamera);
-    t.field("target", &followCamera::target);
+    t.Field("mainCamera", &followCamera::mainCamera);
+    t.Field("target", &followCamera::target);
 }
 
 void followCamera::LateUpdate() { mainCamera->transform().LookAt(target->transform().position(), Vector3::up()); }

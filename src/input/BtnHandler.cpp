@@ -5,8 +5,8 @@
 namespace gorge {
 
 GORGE_COMPONENT(BtnHandler) {
-    t.field("ctrlHub", &BtnHandler::ctrlHub);
-    t.field("outsideControls", &BtnHandler::outsideControls);
+    t.Field("ctrlHub", &BtnHandler::ctrlHub);
+    t.Field("outsideControls", &BtnHandler::outsideControls);
 }
 
 void BtnHandler::Start() { SceneObjects::FindControlRecord(ctrlHub, outsideControls); }

@@ -8,12 +8,12 @@
 namespace gorge {
 
 GORGE_COMPONENT(ButtonControl) {
-    t.field("ctrlHub", &ButtonControl::ctrlHub);
-    t.field("outsideControls", &ButtonControl::outsideControls);
-    t.field("isBackKeyDownstate", &ButtonControl::isBackKeyDownstate);
-    t.field("panelWrapper", &ButtonControl::panelWrapper);
-    t.method("backkey_popup_on", &ButtonControl::backkey_popup_on);
-    t.method("backkey_popup_off", &ButtonControl::backkey_popup_off);
+    t.Field("ctrlHub", &ButtonControl::ctrlHub);
+    t.Field("outsideControls", &ButtonControl::outsideControls);
+    t.Field("isBackKeyDownstate", &ButtonControl::isBackKeyDownstate);
+    t.Field("panelWrapper", &ButtonControl::panelWrapper);
+    t.Method("backkey_popup_on", &ButtonControl::backkey_popup_on);
+    t.Method("backkey_popup_off", &ButtonControl::backkey_popup_off);
 }
 
 namespace {
@@ -114,14 +114,14 @@ void ButtonControl::keyboardMirror() {
 
 void ButtonControl::backkey_popup_on() {
     is_esc_popup_open = true;
-    panelWrapper->SetActive(true);
+    panelWrapper->setActive(true);
     Time::setTimeScale(0);
     ResultPopup::SetPauseForm();
 }
 
 void ButtonControl::backkey_popup_off() {
     is_esc_popup_open = false;
-    panelWrapper->SetActive(false);
+    panelWrapper->setActive(false);
     Time::setTimeScale(1);
 }
 

@@ -5,8 +5,8 @@
 namespace gorge {
 
 GORGE_COMPONENT(Buttons) {
-    t.field("ctrlHub", &Buttons::ctrlHub);
-    t.field("outsideControls", &Buttons::outsideControls);
+    t.Field("ctrlHub", &Buttons::ctrlHub);
+    t.Field("outsideControls", &Buttons::outsideControls);
 }
 
 void Buttons::Start() { SceneObjects::FindControlRecord(ctrlHub, outsideControls); }
@@ -21,6 +21,6 @@ void Buttons::OnPointerDown(PointerEventData&) {
     }
 }
 
-void Buttons::OnPointerUp(PointerEventData&) { Log::debug("포인터업"); }
+void Buttons::OnPointerUp(PointerEventData&) { Log::Debug("포인터업"); }
 
 }  // namespace gorge

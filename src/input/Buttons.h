@@ -9,6 +9,7 @@
 
 namespace gorge {
 
+// Takes drags (and does nothing with them), so that sliding on the button never drags what is behind it.
 class Buttons : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
 public:
     Ref<GameObject> ctrlHub;

@@ -18,7 +18,7 @@ struct Bounds {
                std::fabs(p.z - center.z) <= extents.z;
     }
     // The box around this one after `m` (rotation and scale included).
-    Bounds transformed(const Matrix4x4& m) const;
+    Bounds Transformed(const Matrix4x4& m) const;
 };
 
 }  // namespace gorge

@@ -28,7 +28,7 @@ struct Rect {
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                         LowerLeft, LowerCenter, LowerRight };
 // "MiddleCenter" -> TextAnchor::MiddleCenter; unknown names give UpperLeft.
-TextAnchor textAnchorFromName(const std::string& name);
+TextAnchor TextAnchorFromName(const std::string& name);
 
 struct GUIStyle {
     int fontSize = 14;                 // pixels

@@ -2,8 +2,8 @@
 // HTTP for game code: a POST of a raw body that yields the body text, and a picture download.
 //
 //   Routine Fetch() {
-//       Http::TextResult r = co_await Http::post(url, body, {{"Content-Type", "application/json"}});
-//       if (r.networkError) { Log::debug(r.text); co_return; }
+//       Http::TextResult r = co_await Http::Post(url, body, {{"Content-Type", "application/json"}});
+//       if (r.networkError) { Log::Debug(r.text); co_return; }
 //       ...
 //   }
 //
@@ -86,10 +86,10 @@ struct Completion {
 };
 
 // Starts a transfer; the completion runs on the main thread in a later frame, also when the
-// request fails at once. Returns an id for cancel().
-std::uint64_t start(Request request, Completion completion);
+// request fails at once. Returns an id for Cancel().
+std::uint64_t Start(Request request, Completion completion);
 // Drops a transfer; its completion never runs. Unknown or finished ids are ignored.
-void cancel(std::uint64_t id);
+void Cancel(std::uint64_t id);
 // Transfers that have not completed yet.
 size_t pendingCount();
 
@@ -103,7 +103,7 @@ public:
     Awaiter(const Awaiter&) = delete;
     ~Awaiter() {
         // The routine is gone (its component died, or it was stopped) before the answer came.
-        if (state_ && id_ && !state_->done) cancel(id_);
+        if (state_ && id_ && !state_->done) Cancel(id_);
     }
 
     bool await_ready() const noexcept { return false; }
@@ -118,7 +118,7 @@ public:
         };
         if constexpr (std::is_same_v<Result, PictureResult>) c.onPicture = finish;
         else c.onText = finish;
-        id_ = start(std::move(request_), std::move(c));
+        id_ = Start(std::move(request_), std::move(c));
         std::shared_ptr<State> s = state_;
         h.promise().waitUntil = [s] { return s->done; };
     }
@@ -135,8 +135,8 @@ private:
 };
 
 // POST `body` to `url` with these headers; yields the body text or the network error.
-Awaiter<TextResult> post(std::string url, std::string body, std::vector<Header> headers = {});
+Awaiter<TextResult> Post(std::string url, std::string body, std::vector<Header> headers = {});
 // GET a PNG or JPEG and decode it to RGBA.
-Awaiter<PictureResult> getPicture(std::string url);
+Awaiter<PictureResult> GetPicture(std::string url);
 
 }  // namespace gorge::Http

@@ -25,18 +25,18 @@ public:
     using Member = std::pair<std::string, Value>;
 
     // Each setter replaces a member of that name in place, or appends a new one.
-    void setString(const std::string& name, std::string value) { set(name, Value(std::move(value))); }
-    void setInteger(const std::string& name, std::int64_t value) { set(name, Value(value)); }
-    void setNumber(const std::string& name, double value) { set(name, Value(value)); }
-    void setBool(const std::string& name, bool value) { set(name, Value(value)); }
+    void SetString(const std::string& name, std::string value) { set(name, Value(std::move(value))); }
+    void SetInteger(const std::string& name, std::int64_t value) { set(name, Value(value)); }
+    void SetNumber(const std::string& name, double value) { set(name, Value(value)); }
+    void SetBool(const std::string& name, bool value) { set(name, Value(value)); }
 
     bool has(std::string_view name) const { return find(name) != nullptr; }
     const Value* find(std::string_view name) const;
     // Typed reads: nullopt when the member is missing or of another kind. Numbers read either
     // kind of number.
-    std::optional<std::string> getString(std::string_view name) const;
-    std::optional<double> getNumber(std::string_view name) const;
-    std::optional<bool> getBool(std::string_view name) const;
+    std::optional<std::string> GetString(std::string_view name) const;
+    std::optional<double> GetNumber(std::string_view name) const;
+    std::optional<bool> GetBool(std::string_view name) const;
 
     const std::vector<Member>& members() const { return members_; }
 

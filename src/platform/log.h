@@ -1,6 +1,6 @@
 #pragma once
 // The one log sink: stderr plus a file in the data folder, UTF-8 throughout.
-// Tags name the subsystem ("SceneLoader", "Physics"); the game's own debug lines use debug().
+// Tags name the subsystem ("SceneLoader", "Physics"); the game's own debug lines use Debug().
 
 #include <functional>
 #include <sstream>
@@ -12,12 +12,12 @@ namespace gorge {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace Log {
-void write(LogLevel level, std::string_view tag, std::string_view message);
-inline void info(std::string_view tag, std::string_view m) { write(LogLevel::Info, tag, m); }
-inline void warn(std::string_view tag, std::string_view m) { write(LogLevel::Warning, tag, m); }
-inline void error(std::string_view tag, std::string_view m) { write(LogLevel::Error, tag, m); }
+void Write(LogLevel level, std::string_view tag, std::string_view message);
+inline void Info(std::string_view tag, std::string_view m) { Write(LogLevel::Info, tag, m); }
+inline void Warn(std::string_view tag, std::string_view m) { Write(LogLevel::Warning, tag, m); }
+inline void Error(std::string_view tag, std::string_view m) { Write(LogLevel::Error, tag, m); }
 // A plain game debug line, written as given.
-inline void debug(std::string_view m) { write(LogLevel::Debug, "", m); }
+inline void Debug(std::string_view m) { Write(LogLevel::Debug, "", m); }
 
 // Also write every line to this file (appending); empty closes it.
 void setFile(const std::string& path);
@@ -25,13 +25,13 @@ void setFile(const std::string& path);
 void setQuiet(bool quiet);
 
 using Listener = std::function<void(LogLevel, std::string_view tag, std::string_view message)>;
-// Returns an id for removeListener.
-int addListener(Listener listener);
-void removeListener(int id);
+// Returns an id for RemoveListener.
+int AddListener(Listener listener);
+void RemoveListener(int id);
 
 // "{}" placeholders filled in order by operator<<.
 template <class... A>
-std::string format(std::string_view fmt, const A&... args) {
+std::string Format(std::string_view fmt, const A&... args) {
     std::ostringstream out;
     size_t pos = 0;
     auto one = [&](const auto& a) {

@@ -60,11 +60,11 @@ public:
     std::string typeName() const;
 
     template <class T>
-    Ref<T> getComponent() const;
+    Ref<T> GetComponent() const;
     template <class T>
-    Ref<T> getComponentInChildren(bool includeInactive = false) const;
+    Ref<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    Ref<T> getComponentInParent() const;
+    Ref<T> GetComponentInParent() const;
 
 protected:
     Component() = default;
@@ -128,7 +128,7 @@ public:
     void setPosition(Vector3 p);
     Quaternion rotation() const;
     void setRotation(Quaternion q);
-    void setPositionAndRotation(Vector3 p, Quaternion q);
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::Euler(deg)); }
     Vector3 lossyScale() const;
@@ -149,7 +149,7 @@ public:
     Transform& GetChild(int index) const;  // throws std::out_of_range
     // Child by path "a/b/c", name by name; empty Ref when any step is missing.
     Ref<Transform> Find(const std::string& path) const;
-    int GetSiblingIndex() const;
+    int siblingIndex() const;
     bool IsChildOf(const Transform& other) const;
 
     void Rotate(Vector3 eulerDeg, Space space = Space::Self);
@@ -174,7 +174,7 @@ public:
 private:
     friend class GameObject;
     friend class EngineAccess;
-    void markChanged();
+    void MarkChanged();
     void updateWorld() const;
 
     Vector3 localPosition_{};
@@ -204,26 +204,26 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    void setActive(bool active);
 
     Transform& transform() const { return *transform_; }
 
     template <class T>
-    T& addComponent();
+    T& AddComponent();
     template <class T>
-    Ref<T> getComponent() const;
+    Ref<T> GetComponent() const;
     template <class T>
-    std::vector<Ref<T>> getComponents() const;
+    std::vector<Ref<T>> GetComponents() const;
     template <class T>
-    Ref<T> getComponentInChildren(bool includeInactive = false) const;
+    Ref<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
+    std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
-    Ref<T> getComponentInParent() const;
+    Ref<T> GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Adds a registered component by type name; empty when the name is unknown.
-    Ref<Component> addComponentByName(const std::string& typeName);
-    Ref<Component> getComponentByName(const std::string& typeName) const;
+    Ref<Component> AddComponentByName(const std::string& typeName);
+    Ref<Component> GetComponentByName(const std::string& typeName) const;
 
     // Lookups over the loaded scenes. Find takes an exact name, or a path "a/b/c" from a root.
     static Ref<GameObject> Find(const std::string& nameOrPath);
@@ -278,16 +278,16 @@ inline const std::string& Component::name() const { return gameObject_->name(); 
 inline const std::string& Component::tag() const { return gameObject_->tag(); }
 
 template <class T>
-Ref<T> Component::getComponent() const { return gameObject_->getComponent<T>(); }
+Ref<T> Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T>
-Ref<T> Component::getComponentInChildren(bool includeInactive) const {
-    return gameObject_->getComponentInChildren<T>(includeInactive);
+Ref<T> Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-Ref<T> Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+Ref<T> Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
 
 template <class T>
-T& GameObject::addComponent() {
+T& GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>();
     T& ref = *c;
@@ -296,7 +296,7 @@ T& GameObject::addComponent() {
 }
 
 template <class T>
-Ref<T> GameObject::getComponent() const {
+Ref<T> GameObject::GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>) {
         return Ref<T>(transform_.get());
     } else {
@@ -308,7 +308,7 @@ Ref<T> GameObject::getComponent() const {
 }
 
 template <class T>
-std::vector<Ref<T>> GameObject::getComponents() const {
+std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
         if (c->alive())
@@ -317,28 +317,28 @@ std::vector<Ref<T>> GameObject::getComponents() const {
 }
 
 template <class T>
-Ref<T> GameObject::getComponentInChildren(bool includeInactive) const {
+Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return {};
-    if (auto r = getComponent<T>()) return r;
+    if (auto r = GetComponent<T>()) return r;
     for (Transform* child : transform_->children())
-        if (auto r = child->gameObject().getComponentInChildren<T>(includeInactive)) return r;
+        if (auto r = child->gameObject().GetComponentInChildren<T>(includeInactive)) return r;
     return {};
 }
 
 template <class T>
-std::vector<Ref<T>> GameObject::getComponentsInChildren(bool includeInactive) const {
+std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Ref<T>> out;
     if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto& r : getComponents<T>()) out.push_back(r);
+    for (auto& r : GetComponents<T>()) out.push_back(r);
     for (Transform* child : transform_->children())
-        for (auto& r : child->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(r);
+        for (auto& r : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(r);
     return out;
 }
 
 template <class T>
-Ref<T> GameObject::getComponentInParent() const {
+Ref<T> GameObject::GetComponentInParent() const {
     for (const Transform* t = transform_.get(); t; t = t->parent())
-        if (auto r = t->gameObject().getComponent<T>()) return r;
+        if (auto r = t->gameObject().GetComponent<T>()) return r;
     return {};
 }
 
@@ -346,7 +346,7 @@ template <class T>
 Ref<T> GameObject::FindObjectOfType() {
     Ref<T> found;
     forEachObject(false, [&](GameObject& go) {
-        found = go.getComponent<T>();
+        found = go.GetComponent<T>();
         return !found.valid();
     });
     return found;
@@ -356,7 +356,7 @@ template <class T>
 std::vector<Ref<T>> GameObject::FindObjectsOfType() {
     std::vector<Ref<T>> out;
     forEachObject(false, [&](GameObject& go) {
-        for (auto& r : go.getComponents<T>()) out.push_back(r);
+        for (auto& r : go.GetComponents<T>()) out.push_back(r);
         return true;
     });
     return out;

@@ -47,22 +47,26 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     // Size and colour of a particle at its age.
-    float sizeOf(const Particle& p) const;
-    Color colorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
 
     void Awake() override;
     void Update() override;
 
     // Advances by `dt` seconds (Update calls it with the frame time).
-    void simulate(float dt);
+    void Simulate(float dt);
 
 private:
     float nextRandom();
+    // maxParticles and rateOverTime within the engine's limits (platform/limits.h), logged once.
+    int particleCap();
+    float emissionRate();
     std::vector<Particle> particles_;
     bool emitting_ = false;
     float emitAccumulator_ = 0;
     float playTime_ = 0;
     uint32_t rng_ = 0;
+    bool limitLogged_ = false;
 };
 
 }  // namespace gorge

@@ -202,7 +202,7 @@ public:
 
     void Sleep();
     void WakeUp();
-    bool IsSleeping() const;
+    bool isSleeping() const;
     // False while the set-up is bad (see the top of this file) or the object is inactive.
     bool isSimulated() const;
 

@@ -3,9 +3,9 @@
 // and its bindable methods once, next to its definition:
 //
 //   GORGE_COMPONENT(BikeController) {
-//       t.field("EngineTorque", &BikeController::EngineTorque);
-//       t.field("coll_frontWheel", &BikeController::coll_frontWheel);
-//       t.method("ShiftGears", &BikeController::ShiftGears);
+//       t.Field("EngineTorque", &BikeController::EngineTorque);
+//       t.Field("coll_frontWheel", &BikeController::coll_frontWheel);
+//       t.Method("ShiftGears", &BikeController::ShiftGears);
 //   }
 //
 // The scene loader fills fields by name from JSON; Instantiate copies them; the sim tool and
@@ -34,7 +34,7 @@ struct AssetPath {
 // A bitmask of physics layers.
 struct LayerMask {
     int value = 0;
-    bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1); }
+    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1); }
     bool operator==(const LayerMask&) const = default;
 };
 
@@ -94,17 +94,17 @@ struct TypeInfo {
     // Which per-frame callbacks the type overrides (CallbackBits); the main loop skips the rest.
     uint32_t callbacks = ~0u;
 
-    const FieldInfo* field(const std::string& n) const;
-    const MethodInfo* method(const std::string& n) const;
+    const FieldInfo* Field(const std::string& n) const;
+    const MethodInfo* Method(const std::string& n) const;
 };
 
 namespace TypeRegistry {
-void add(TypeInfo info);
-const TypeInfo* find(const std::string& name);
-const TypeInfo* find(std::type_index type);
+void Add(TypeInfo info);
+const TypeInfo* Find(const std::string& name);
+const TypeInfo* Find(std::type_index type);
 // Walks the registered types from the most derived; first match for a component's dynamic type.
-const TypeInfo* of(const Component& c);
-std::vector<const TypeInfo*> all();
+const TypeInfo* Of(const Component& c);
+std::vector<const TypeInfo*> All();
 }  // namespace TypeRegistry
 
 namespace detail {
@@ -165,23 +165,23 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
-    TypeBuilder& field(const std::string& name, M C::*member) {
+    TypeBuilder& Field(const std::string& name, M C::*member) {
         return add<M>(name, [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); });
     }
 
     // A field reached through an accessor, for members of a settings struct inside the component:
-    //   t.fieldAt("suspensionSpring.spring", [](WheelCollider& w) -> float& { return w.suspensionSpring.spring; });
+    //   t.FieldAt("suspensionSpring.spring", [](WheelCollider& w) -> float& { return w.suspensionSpring.spring; });
     template <class F>
-    TypeBuilder& fieldAt(const std::string& name, F access) {
+    TypeBuilder& FieldAt(const std::string& name, F access) {
         using M = std::remove_reference_t<decltype(access(std::declval<C&>()))>;
         return add<M>(name, [access](Component& c) -> void* { return &access(static_cast<C&>(c)); });
     }
 
-    TypeBuilder& method(const std::string& name, void (C::*fn)()) {
+    TypeBuilder& Method(const std::string& name, void (C::*fn)()) {
         return add(name, 0, [fn](Component& c, const MethodArg&) { (static_cast<C&>(c).*fn)(); });
     }
     template <class A>
-    TypeBuilder& method(const std::string& name, void (C::*fn)(A)) {
+    TypeBuilder& Method(const std::string& name, void (C::*fn)(A)) {
         using Arg = std::decay_t<A>;
         return add(name, detail::argIndexOf<Arg>(), [fn](Component& c, const MethodArg& a) {
             if constexpr (std::is_same_v<Arg, std::string>) (static_cast<C&>(c).*fn)(detail::argToString(a));
@@ -194,7 +194,7 @@ public:
     // Takes over the fields and methods registered for a base class (resolved on first lookup,
     // so registration order across files does not matter).
     template <class Base>
-    TypeBuilder& inherit() {
+    TypeBuilder& Inherit() {
         static_assert(std::is_base_of_v<Base, C>);
         info_.baseType = std::type_index(typeid(Base));
         return *this;
@@ -253,7 +253,7 @@ constexpr uint32_t overriddenCallbacks() {
 }
 
 template <class C>
-bool registerComponent(const std::string& name, void (*reflect)(TypeBuilder<C>&)) {
+bool RegisterComponent(const std::string& name, void (*reflect)(TypeBuilder<C>&)) {
     TypeInfo info;
     info.name = name;
     info.type = std::type_index(typeid(C));
@@ -262,7 +262,7 @@ bool registerComponent(const std::string& name, void (*reflect)(TypeBuilder<C>&)
         info.create = [] { return std::unique_ptr<Component>(new C()); };
     TypeBuilder<C> builder(info);
     if (reflect) reflect(builder);
-    TypeRegistry::add(std::move(info));
+    TypeRegistry::Add(std::move(info));
     return true;
 }
 
@@ -273,5 +273,5 @@ bool registerComponent(const std::string& name, void (*reflect)(TypeBuilder<C>&)
 #define GORGE_COMPONENT_NAMED(TYPE, NAME)                                                            \
     static void gorgeReflect_##TYPE(::gorge::TypeBuilder<TYPE>& t);                                 \
     [[maybe_unused]] static const bool gorgeRegistered_##TYPE =                                     \
-        ::gorge::registerComponent<TYPE>(NAME, &gorgeReflect_##TYPE);                               \
+        ::gorge::RegisterComponent<TYPE>(NAME, &gorgeReflect_##TYPE);                               \
     static void gorgeReflect_##TYPE([[maybe_unused]] ::gorge::TypeBuilder<TYPE>& t)

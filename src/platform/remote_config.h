@@ -26,10 +26,10 @@ public:
     using Value = std::variant<std::int64_t, double, std::string>;
 
     // A missing key, a value that is not a whole number or one outside the int range: the default.
-    int getInt(const std::string& key, int defaultValue = 0) const;
+    int GetInt(const std::string& key, int defaultValue = 0) const;
     // A missing key or a value that is not a string: the default.
-    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
-    bool hasKey(const std::string& key) const { return values.count(key) != 0; }
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const { return values.count(key) != 0; }
 
     std::map<std::string, Value> values;
 };
@@ -44,17 +44,17 @@ struct ConfigResponse {
 using Attributes = std::map<std::string, std::string>;
 using FetchCompletedHandler = std::function<void(const ConfigResponse&)>;
 
-// Every handler gets every completed fetch. Returns an id for removeFetchCompletedHandler.
-int addFetchCompletedHandler(FetchCompletedHandler handler);
-void removeFetchCompletedHandler(int id);
+// Every handler gets every completed fetch. Returns an id for RemoveFetchCompletedHandler.
+int AddFetchCompletedHandler(FetchCompletedHandler handler);
+void RemoveFetchCompletedHandler(int id);
 void setCustomUserId(const std::string& id);
-void fetchConfigs(const Attributes& userAttributes, const Attributes& appAttributes);
+void FetchConfigs(const Attributes& userAttributes, const Attributes& appAttributes);
 
 // The values of the last completed fetch (empty before the first, or after a Default one).
 const ConfigValues& appConfig();
-inline int getInt(const std::string& key, int defaultValue = 0) { return appConfig().getInt(key, defaultValue); }
-inline std::string getString(const std::string& key, const std::string& defaultValue = "") {
-    return appConfig().getString(key, defaultValue);
+inline int GetInt(const std::string& key, int defaultValue = 0) { return appConfig().GetInt(key, defaultValue); }
+inline std::string GetString(const std::string& key, const std::string& defaultValue = "") {
+    return appConfig().GetString(key, defaultValue);
 }
 
 // Name of the kept answer in the data folder. Not "*.json": those names belong to the property files.

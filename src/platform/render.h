@@ -18,9 +18,8 @@
 
 namespace gorge {
 
-// Axis-aligned box: centre and half size.
 // Triangle mesh in local coordinates. Triangles wind clockwise seen from the front, as the
-// game's left-handed convention has it. Change the vectors, then call markChanged().
+// game's left-handed convention has it. Change the vectors, then call MarkChanged().
 class Mesh {
 public:
     std::vector<Vector3> vertices;
@@ -29,7 +28,7 @@ public:
     std::vector<Color> colors;      // one per vertex (multiplied with the material), or empty
     std::vector<int> triangles;     // three indices per triangle
 
-    void markChanged();
+    void MarkChanged();
     void RecalculateNormals();
     Bounds bounds() const { return bounds_; }
     uint64_t version() const { return version_; }
@@ -38,7 +37,7 @@ public:
     // (diameter 1, height 2 along y), Capsule (diameter 1, height 2), Plane (10 x 10 m in x/z,
     // facing up), Wheel (a tyre: diameter 1, width 0.3 along x, with rim and hub).
     // Unknown names give a box and one logged error.
-    static std::shared_ptr<Mesh> primitive(const std::string& name);
+    static std::shared_ptr<Mesh> Primitive(const std::string& name);
 
 private:
     Bounds bounds_;
@@ -122,7 +121,7 @@ public:
 
     // heights[z * width + x] in metres; cell size in metres along x and z. The grid's corner (0, 0)
     // sits at the object's origin. Fewer than 2 x 2 samples, or a size mismatch, is logged and ignored.
-    void setHeights(int width, int length, const std::vector<float>& heights, Vector2 cellSize);
+    void SetHeights(int width, int length, const std::vector<float>& heights, Vector2 cellSize);
     std::shared_ptr<Mesh> mesh() const { return mesh_; }
 
 private:
@@ -143,7 +142,7 @@ struct RenderSettings {
 
     static RenderSettings& current();
     // Reads a "render" section of scene settings (JSON text of the whole settings object).
-    static void loadFromSceneSettings(const std::string& settingsJson);
+    static void LoadFromSceneSettings(const std::string& settingsJson);
 };
 
 }  // namespace gorge

@@ -11,6 +11,6 @@ namespace gorge::SceneManager {
 void LoadScene(const std::string& name);
 // Name of the scene that is running ("" before the first load).
 std::string activeSceneName();
-bool sceneExists(const std::string& name);
+bool SceneExists(const std::string& name);
 
 }  // namespace gorge::SceneManager

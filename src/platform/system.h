@@ -19,8 +19,8 @@ public:
     virtual RuntimePlatform platform() const = 0;
     virtual SystemLanguage language() const = 0;
     // Only called with links whose scheme System::OpenURL allows; false if nothing was started.
-    virtual bool openUrl(const std::string& url) = 0;
-    virtual void quit() = 0;
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual void Quit() = 0;
 };
 
 namespace System {
@@ -34,23 +34,27 @@ void setDataDir(const std::string& dir);
 std::string defaultDataDir();
 
 // ----- whole files -----
-bool fileExists(const std::string& path);
-// nullopt when the file is missing or cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Larger files are refused unless a caller allows more.
+inline constexpr size_t kMaxReadFileBytes = 64u << 20;
+// The whole of a regular file (symbolic links followed). nullopt, with the reason in `error`, when it
+// is missing, not a regular file (a folder, a FIFO, a device), larger than maxBytes, or unreadable.
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kMaxReadFileBytes,
+                                    std::string* error = nullptr);
 // Replaces the file atomically: a temporary file in the same folder, flushed and synced to disk,
 // renamed over the old one. A crash leaves the old content or the new one. False (with a reason in
 // `error`) when nothing was replaced.
-bool writeFileAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
 
 // ----- deployment settings -----
 // String members of the flat settings file (assets/config/deployment.json unless set); other keys
 // and kinds are left to their readers. nullopt when the file or the key is missing.
-std::optional<std::string> deploymentSetting(const std::string& key);
+std::optional<std::string> DeploymentSetting(const std::string& key);
 void setDeploymentFile(const std::string& path);
 
 // ----- the device -----
 RuntimePlatform platform();
-const char* platformName(RuntimePlatform platform);
+const char* PlatformName(RuntimePlatform platform);
 SystemLanguage systemLanguage();
 // Opens http, https and market links with the system's handler; any other scheme is logged and
 // refused. True when a handler was started.

@@ -58,7 +58,7 @@ public:
     Ref<Canvas> canvas() const;
     // A screen point (pixels, top left) in this rectangle's local space: canvas units from its
     // pivot, y up. False when the object is under no canvas.
-    bool screenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
+    bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
 };
 
 // Something drawn on a canvas that pointer raycasts can hit.
@@ -67,9 +67,9 @@ public:
     Color color = Color::white();
     bool raycastTarget = true;
 
-    Ref<RectTransform> rectTransform() const { return getComponent<RectTransform>(); }
+    Ref<RectTransform> rectTransform() const { return GetComponent<RectTransform>(); }
     // Does a screen point (pixels, top left) fall on this graphic?
-    virtual bool hitTest(Vector2 screenPoint) const;
+    virtual bool HitTest(Vector2 screenPoint) const;
 };
 
 // A picture (or a plain colour) stretched over the rectangle.
@@ -190,7 +190,7 @@ private:
 
 namespace EventSystem {
 // Topmost raycast target under a screen point (pixels, top left); empty when none.
-Ref<GameObject> raycast(Vector2 screenPoint);
+Ref<GameObject> Raycast(Vector2 screenPoint);
 // Is the given pointer over any raycast target? (so game code can ignore taps on the UI)
 bool IsPointerOverGameObject(int pointerId = 0);
 }  // namespace EventSystem

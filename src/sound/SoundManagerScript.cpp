@@ -6,12 +6,12 @@
 namespace gorge {
 
 GORGE_COMPONENT(SoundManagerScript) {
-    t.field("waterBurst", &SoundManagerScript::waterBurst);
-    t.field("fireCracker", &SoundManagerScript::fireCracker);
-    t.field("waterBurstSound", &SoundManagerScript::waterBurstSound);
-    t.field("fireCrackerSound", &SoundManagerScript::fireCrackerSound);
-    t.method("playWaterBurst", &SoundManagerScript::playWaterBurst);
-    t.method("playFireCracker", &SoundManagerScript::playFireCracker);
+    t.Field("waterBurst", &SoundManagerScript::waterBurst);
+    t.Field("fireCracker", &SoundManagerScript::fireCracker);
+    t.Field("waterBurstSound", &SoundManagerScript::waterBurstSound);
+    t.Field("fireCrackerSound", &SoundManagerScript::fireCrackerSound);
+    t.Method("playWaterBurst", &SoundManagerScript::playWaterBurst);
+    t.Method("playFireCracker", &SoundManagerScript::playFireCracker);
 }
 
 void SoundManagerScript::Start() {
@@ -28,7 +28,7 @@ SoundManagerScript& SoundManagerScript::Current() {
 }
 
 Ref<AudioSource> SoundManagerScript::makeSource() {
-    auto& source = gameObject().addComponent<AudioSource>();
+    auto& source = gameObject().AddComponent<AudioSource>();
     source.loop = false;
     source.playOnAwake = false;
     return Ref<AudioSource>(source);

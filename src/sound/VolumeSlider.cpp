@@ -5,8 +5,8 @@
 namespace gorge {
 
 GORGE_COMPONENT(VolumeSlider) {
-    t.field("volume", &VolumeSlider::volume);
-    t.method("saveVolume", &VolumeSlider::saveVolume);
+    t.Field("volume", &VolumeSlider::volume);
+    t.Method("saveVolume", &VolumeSlider::saveVolume);
 }
 
 void VolumeSlider::Start() {

@@ -6,14 +6,14 @@
 namespace gorge {
 
 void HeldButtonLook::Start() {
-    image_ = getComponent<Image>();
-    rect_ = getComponent<RectTransform>();
+    image_ = GetComponent<Image>();
+    rect_ = GetComponent<RectTransform>();
     restColor_ = image_->color;
     restSize_ = rect_->sizeDelta;
 }
 
 bool HeldButtonLook::pointerOnMe(Vector2 screenPoint) const {
-    Ref<GameObject> hit = EventSystem::raycast(screenPoint);
+    Ref<GameObject> hit = EventSystem::Raycast(screenPoint);
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == &gameObject()) return true;
     return false;
@@ -33,9 +33,9 @@ void HeldButtonLook::Update() {
 }
 
 GORGE_COMPONENT(HeldButtonLook) {
-    t.field("keys", &HeldButtonLook::keys);
-    t.field("heldColor", &HeldButtonLook::heldColor);
-    t.field("heldGrow", &HeldButtonLook::heldGrow);
+    t.Field("keys", &HeldButtonLook::keys);
+    t.Field("heldColor", &HeldButtonLook::heldColor);
+    t.Field("heldGrow", &HeldButtonLook::heldGrow);
 }
 
 }  // namespace gorge

@@ -43,7 +43,7 @@ std::int32_t MenuSetter::readStageProperty(const std::string& key) {
     auto stage = NumberText::parseInt(property->value2);
     if (!stage) {
         // Progress that cannot be read must not lock the menu: read it as a fresh start.
-        Log::warn("MenuSetter", "\"" + key + "\" holds '" + property->value2 + "', not a stage number; read as 0");
+        Log::Warn("MenuSetter", "\"" + key + "\" holds '" + property->value2 + "', not a stage number; read as 0");
         return 0;
     }
     return *stage;

@@ -5,11 +5,11 @@
 namespace gorge {
 
 GORGE_COMPONENT(PopupButtons) {
-    t.field("thisscenename", &PopupButtons::thisscenename);
-    t.method("gotoMenu", &PopupButtons::gotoMenu);
-    t.method("Regame", &PopupButtons::Regame);
-    t.method("direct_goto_nextStage", &PopupButtons::direct_goto_nextStage);
-    t.method("goto_NextStage", &PopupButtons::goto_NextStage);
+    t.Field("thisscenename", &PopupButtons::thisscenename);
+    t.Method("gotoMenu", &PopupButtons::gotoMenu);
+    t.Method("Regame", &PopupButtons::Regame);
+    t.Method("direct_goto_nextStage", &PopupButtons::direct_goto_nextStage);
+    t.Method("goto_NextStage", &PopupButtons::goto_NextStage);
 }
 
 void PopupButtons::Start() { thisscenename = SceneManager::activeSceneName(); }

@@ -19,19 +19,19 @@ void PopupTitle::Update() {
 }
 
 GORGE_COMPONENT(PopupTitle) {
-    t.field("title", &PopupTitle::title);
-    t.field("ribbon", &PopupTitle::ribbon);
-    t.field("subtitle", &PopupTitle::subtitle);
-    t.field("timePanel", &PopupTitle::timePanel);
-    t.field("pausedText", &PopupTitle::pausedText);
-    t.field("clearedText", &PopupTitle::clearedText);
-    t.field("failedText", &PopupTitle::failedText);
-    t.field("pausedLine", &PopupTitle::pausedLine);
-    t.field("clearedLine", &PopupTitle::clearedLine);
-    t.field("failedLine", &PopupTitle::failedLine);
-    t.field("pausedColor", &PopupTitle::pausedColor);
-    t.field("clearedColor", &PopupTitle::clearedColor);
-    t.field("failedColor", &PopupTitle::failedColor);
+    t.Field("title", &PopupTitle::title);
+    t.Field("ribbon", &PopupTitle::ribbon);
+    t.Field("subtitle", &PopupTitle::subtitle);
+    t.Field("timePanel", &PopupTitle::timePanel);
+    t.Field("pausedText", &PopupTitle::pausedText);
+    t.Field("clearedText", &PopupTitle::clearedText);
+    t.Field("failedText", &PopupTitle::failedText);
+    t.Field("pausedLine", &PopupTitle::pausedLine);
+    t.Field("clearedLine", &PopupTitle::clearedLine);
+    t.Field("failedLine", &PopupTitle::failedLine);
+    t.Field("pausedColor", &PopupTitle::pausedColor);
+    t.Field("clearedColor", &PopupTitle::clearedColor);
+    t.Field("failedColor", &PopupTitle::failedColor);
 }
 
 }  // namespace gorge

@@ -10,13 +10,13 @@ const char* const kWrapper = "PopupPanelWrapper";
 
 void setButtons(bool regame, bool nextStage) {
     Ref<GameObject> root = SceneObjects::Require("mobileControls");
-    SceneObjects::RequireChild(*root, "PopupPanelWrapper/Popup_Panel/BTN_REGAME")->SetActive(regame);
-    SceneObjects::RequireChild(*root, "PopupPanelWrapper/Popup_Panel/BTN_NEXT_STAGE")->SetActive(nextStage);
+    SceneObjects::RequireChild(*root, "PopupPanelWrapper/Popup_Panel/BTN_REGAME")->setActive(regame);
+    SceneObjects::RequireChild(*root, "PopupPanelWrapper/Popup_Panel/BTN_NEXT_STAGE")->setActive(nextStage);
 }
 
 void setTimePanel(bool on) {
     Ref<GameObject> root = SceneObjects::Require("mobileControls");
-    SceneObjects::RequireChild(*root, "PopupPanelWrapper/TxtElapsedTimePanel")->SetActive(on);
+    SceneObjects::RequireChild(*root, "PopupPanelWrapper/TxtElapsedTimePanel")->setActive(on);
 }
 }  // namespace
 
@@ -24,7 +24,7 @@ Ref<GameObject> FindWrapper() { return SceneObjects::RequireChild(*SceneObjects:
 
 Ref<GameObject> FindAndHide() {
     Ref<GameObject> wrapper = FindWrapper();
-    wrapper->SetActive(false);
+    wrapper->setActive(false);
     return wrapper;
 }
 
@@ -38,7 +38,7 @@ void SetSuccessForm(const std::string& elapsedText) {
     setTimePanel(true);
     // Found by name anywhere, and only once the panel is active, so it is visible to the lookup.
     Ref<GameObject> label = SceneObjects::Require("TxtElapsedTime");
-    Ref<Text> text = label->getComponent<Text>();
+    Ref<Text> text = label->GetComponent<Text>();
     if (!text) throw NullReferenceError("\"TxtElapsedTime\" has no Text");
     text->text = elapsedText;
 }

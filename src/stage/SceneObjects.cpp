@@ -16,7 +16,7 @@ Ref<GameObject> RequireChild(const GameObject& parent, const std::string& path) 
 
 void FindControlRecord(Ref<GameObject>& ctrlHub, Ref<controlHub>& outsideControls) {
     ctrlHub = Require("gameScenario");
-    outsideControls = ctrlHub->getComponent<controlHub>();
+    outsideControls = ctrlHub->GetComponent<controlHub>();
     if (!outsideControls) throw NullReferenceError("\"gameScenario\" has no controlHub");
 }
 

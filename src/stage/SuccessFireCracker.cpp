@@ -14,21 +14,21 @@
 namespace gorge {
 
 GORGE_COMPONENT(SuccessFireCracker) {
-    t.field("leftFirecrackers", &SuccessFireCracker::leftFirecrackers);
-    t.field("leftFirecrackers2", &SuccessFireCracker::leftFirecrackers2);
-    t.field("leftFirecrackers3", &SuccessFireCracker::leftFirecrackers3);
-    t.field("rightFirecrackers", &SuccessFireCracker::rightFirecrackers);
-    t.field("rightFirecrackers2", &SuccessFireCracker::rightFirecrackers2);
-    t.field("rightFirecrackers3", &SuccessFireCracker::rightFirecrackers3);
-    t.field("term", &SuccessFireCracker::term);
-    t.field("panelWrapper", &SuccessFireCracker::panelWrapper);
-    t.field("stage_elapsedtime", &SuccessFireCracker::stage_elapsedtime);
-    t.field("SUCCESS", &SuccessFireCracker::SUCCESS);
-    t.field("elapsedhhmmss", &SuccessFireCracker::elapsedhhmmss);
-    t.field("elapsed_time", &SuccessFireCracker::elapsed_time);
-    t.field("run_index", &SuccessFireCracker::run_index);
-    t.method("setSuccess", &SuccessFireCracker::setSuccess);
-    t.method("enable_nextstage", &SuccessFireCracker::enable_nextstage);
+    t.Field("leftFirecrackers", &SuccessFireCracker::leftFirecrackers);
+    t.Field("leftFirecrackers2", &SuccessFireCracker::leftFirecrackers2);
+    t.Field("leftFirecrackers3", &SuccessFireCracker::leftFirecrackers3);
+    t.Field("rightFirecrackers", &SuccessFireCracker::rightFirecrackers);
+    t.Field("rightFirecrackers2", &SuccessFireCracker::rightFirecrackers2);
+    t.Field("rightFirecrackers3", &SuccessFireCracker::rightFirecrackers3);
+    t.Field("term", &SuccessFireCracker::term);
+    t.Field("panelWrapper", &SuccessFireCracker::panelWrapper);
+    t.Field("stage_elapsedtime", &SuccessFireCracker::stage_elapsedtime);
+    t.Field("SUCCESS", &SuccessFireCracker::SUCCESS);
+    t.Field("elapsedhhmmss", &SuccessFireCracker::elapsedhhmmss);
+    t.Field("elapsed_time", &SuccessFireCracker::elapsed_time);
+    t.Field("run_index", &SuccessFireCracker::run_index);
+    t.Method("setSuccess", &SuccessFireCracker::setSuccess);
+    t.Method("enable_nextstage", &SuccessFireCracker::enable_nextstage);
 }
 
 namespace {
@@ -46,7 +46,7 @@ std::optional<std::int32_t> storedStageOrOne(const std::string& key) {
     auto stored = PropertyDao::getInstance().selectValue(key);
     if (!stored || stored->value2.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return 1;
     auto stage = NumberText::parseInt(stored->value2);
-    if (!stage) Log::warn("SuccessFireCracker", "\"" + key + "\" holds '" + stored->value2 + "', not a stage number; nothing unlocked");
+    if (!stage) Log::Warn("SuccessFireCracker", "\"" + key + "\" holds '" + stored->value2 + "', not a stage number; nothing unlocked");
     return stage;
 }
 }  // namespace
@@ -87,7 +87,7 @@ void SuccessFireCracker::FixedUpdate() {
     fireworkStep(r);
     elapsed_time = 0;
     if (r == n) {
-        panelWrapper->SetActive(true);
+        panelWrapper->setActive(true);
         ResultPopup::SetSuccessForm(elapsedhhmmss);
     }
     run_index = r + 1;

@@ -7,12 +7,12 @@
 namespace gorge {
 
 GORGE_COMPONENT(WaterBurstTrigger) {
-    t.field("waterBurst", &WaterBurstTrigger::waterBurst);
-    t.field("endPopupPanel", &WaterBurstTrigger::endPopupPanel);
-    t.field("collision_fire", &WaterBurstTrigger::collision_fire);
-    t.field("burstDuration", &WaterBurstTrigger::burstDuration);
-    t.field("check_time", &WaterBurstTrigger::check_time);
-    t.field("latch", &WaterBurstTrigger::latch);
+    t.Field("waterBurst", &WaterBurstTrigger::waterBurst);
+    t.Field("endPopupPanel", &WaterBurstTrigger::endPopupPanel);
+    t.Field("collision_fire", &WaterBurstTrigger::collision_fire);
+    t.Field("burstDuration", &WaterBurstTrigger::burstDuration);
+    t.Field("check_time", &WaterBurstTrigger::check_time);
+    t.Field("latch", &WaterBurstTrigger::latch);
 }
 
 void WaterBurstTrigger::Start() {
@@ -45,7 +45,7 @@ void WaterBurstTrigger::FixedUpdate() {
 Routine WaterBurstTrigger::openFailurePopup() {
     // Scaled time: a pause holds the wait.
     co_await WaitForSeconds{1.0f};
-    endPopupPanel->SetActive(true);
+    endPopupPanel->setActive(true);
     ResultPopup::SetFailureForm();
 }
 

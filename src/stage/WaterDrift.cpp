@@ -18,9 +18,9 @@ Vector3 WaterDrift::OffsetAt(float t) const {
 void WaterDrift::Update() { transform().setLocalPosition(rest_ + OffsetAt(Time::time())); }
 
 GORGE_COMPONENT(WaterDrift) {
-    t.field("drift", &WaterDrift::drift);
-    t.field("bob", &WaterDrift::bob);
-    t.field("period", &WaterDrift::period);
+    t.Field("drift", &WaterDrift::drift);
+    t.Field("bob", &WaterDrift::bob);
+    t.Field("period", &WaterDrift::period);
 }
 
 }  // namespace gorge

@@ -22,11 +22,11 @@ void WindSway::Update() {
 }
 
 GORGE_COMPONENT(WindSway) {
-    t.field("axis", &WindSway::axis);
-    t.field("amplitude", &WindSway::amplitude);
-    t.field("frequency", &WindSway::frequency);
-    t.field("phase", &WindSway::phase);
-    t.field("gust", &WindSway::gust);
+    t.Field("axis", &WindSway::axis);
+    t.Field("amplitude", &WindSway::amplitude);
+    t.Field("frequency", &WindSway::frequency);
+    t.Field("phase", &WindSway::phase);
+    t.Field("gust", &WindSway::gust);
 }
 
 }  // namespace gorge

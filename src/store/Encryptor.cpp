@@ -12,14 +12,14 @@ Cipher::Block Encryptor::makeKey(const std::string& passPhrase) {
 
 std::string Encryptor::Encrypt(const std::string& textToEncrypt, const std::string& key) {
     Cipher::Block k = makeKey(key);
-    return Cipher::base64Encode(Cipher::aes128CbcEncrypt(textToEncrypt, k, k));
+    return Cipher::Base64Encode(Cipher::Aes128CbcEncrypt(textToEncrypt, k, k));
 }
 
 std::string Encryptor::Decrypt(const std::string& textToDecrypt, const std::string& key) {
-    auto bytes = Cipher::base64Decode(textToDecrypt);
+    auto bytes = Cipher::Base64Decode(textToDecrypt);
     if (!bytes) throw DecryptError("not Base64");
     Cipher::Block k = makeKey(key);
-    auto plain = Cipher::aes128CbcDecrypt(*bytes, k, k);
+    auto plain = Cipher::Aes128CbcDecrypt(*bytes, k, k);
     if (!plain) throw DecryptError("does not decipher (bad length or padding)");
     return *plain;
 }

@@ -14,21 +14,37 @@ const char* const kTag = "PropertyDao";
 const std::string kSuffix = ".json";
 
 std::string loadPassPhrase() {
-    std::string phrase = System::deploymentSetting("property_pass_phrase").value_or("");
+    std::string phrase = System::DeploymentSetting("property_pass_phrase").value_or("");
     if (phrase.empty())
-        Log::error(kTag, "no \"property_pass_phrase\" in the deployment settings; properties are neither read nor written");
+        Log::Error(kTag, "no \"property_pass_phrase\" in the deployment settings; properties are neither read nor written");
     return phrase;
 }
 
 PropertyRead damaged(const std::string& path, const std::string& why) {
-    Log::warn(kTag, "damaged property file '" + path + "' (" + why + "), read as missing");
+    Log::Warn(kTag, "damaged property file '" + path + "' (" + why + "), read as missing");
     return PropertyRead{PropertyState::Damaged, {}};
 }
 }  // namespace
 
 std::unique_ptr<PropertyDao> PropertyDao::_this;
 
-PropertyDao::PropertyDao() : enc_key(loadPassPhrase()) {}
+PropertyDao::PropertyDao() : enc_key(loadPassPhrase()) { removeStaleTemporaryFiles(); }
+
+void PropertyDao::removeStaleTemporaryFiles() const {
+    namespace fs = std::filesystem;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(System::dataDir(), ec)) {
+        std::string name = entry.path().filename().string();
+        // What a write killed between creating its temporary file and renaming it leaves behind.
+        size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || name.size() - at != 11 || !entry.is_regular_file(ec)) continue;
+        // A younger one may belong to a write in progress in another process.
+        auto written = entry.last_write_time(ec);
+        if (ec || now - written < kStaleTemporaryAge) continue;
+        fs::remove(entry.path(), ec);
+    }
+}
 
 PropertyDao& PropertyDao::getInstance() {
     if (!_this) _this.reset(new PropertyDao());
@@ -53,7 +69,7 @@ bool PropertyDao::write(const std::string& key2, const std::string& value2, std:
     }
     try {
         std::string text = Encryptor::Encrypt(PropertyVo{key2, value2}.toJson(), enc_key);
-        return System::writeFileAtomic(pathOf(key2), text, error);
+        return System::WriteFileAtomic(pathOf(key2), text, error);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
@@ -65,9 +81,10 @@ void PropertyDao::mergeInto(const std::string& key2, const std::string& value2) 
 PropertyRead PropertyDao::read(const std::string& key2) {
     if (!isValidKey(key2) || !hasPassPhrase()) return {};
     std::string path = pathOf(key2);
-    if (!System::fileExists(path)) return {};
-    auto text = System::readFile(path);
-    if (!text) return damaged(path, "unreadable");
+    if (!System::FileExists(path)) return {};
+    std::string why;
+    auto text = System::ReadFile(path, kMaxPropertyFileBytes, &why);
+    if (!text) return damaged(path, why);
     std::string plain;
     try {
         plain = Encryptor::Decrypt(*text, enc_key);

@@ -4,6 +4,7 @@
 // A damaged file reads as a missing property (with one log line naming it), so every caller falls
 // back to its default, and the next write replaces it.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ public:
     // A name is used as the file name as it stands, so it may not leave the folder.
     static bool isValidKey(const std::string& key2);
     static std::string pathOf(const std::string& key2);
+
+    // A property file is a few hundred bytes; anything much larger is not ours.
+    static constexpr size_t kMaxPropertyFileBytes = 64 * 1024;
+    // Temporary files older than this are left over from killed writes.
+    static constexpr std::chrono::seconds kStaleTemporaryAge{60};
+    // Removes them from the data folder; runs when the store is first used.
+    void removeStaleTemporaryFiles() const;
 
 private:
     PropertyDao();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ads/adsFixture.h"
+#include "ads/AdsFixture.h"
 
 namespace gorge::test {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(RemoteSettings, ACachedAnswerIsNotApplied) {
     startRemoteSetter();
     waitForResponses(2);
     ASSERT_EQ(responses.back().origin, RemoteConfig::ConfigOrigin::Cached);
-    EXPECT_EQ(responses.back().config.getInt("adtype"), 2);
+    EXPECT_EQ(responses.back().config.GetInt("adtype"), 2);
     EXPECT_EQ(RemoteSetter::adtype, 1);
     EXPECT_EQ(RemoteSetter::banneradtype, "unityad");
     EXPECT_EQ(saved("adtype"), "1");

@@ -5,7 +5,7 @@
 
 #include "ads/MyTnkHandler.h"
 #include "ads/RemoteSetter.h"
-#include "ads/adsFixture.h"
+#include "ads/AdsFixture.h"
 #include "services/ads/TnkDesktop.h"
 #include "services/system/FakeSystemHost.h"
 #include "support/HeadlessWorld.h"
@@ -24,7 +24,7 @@ public:
     void onClose(int t) override { seen.push_back("close " + std::to_string(t)); }
     void onVideoCompleted(bool v) override { seen.push_back(std::string("video ") + (v ? "true" : "false")); }
 };
-GORGE_COMPONENT(RecordingHandler) { t.inherit<TnkPub::TnkEventHandler>(); }
+GORGE_COMPONENT(RecordingHandler) { t.Inherit<TnkPub::TnkEventHandler>(); }
 
 const char* kHandlerScene = R"({"objects": [{"name": "placed", "components": [{"type": "MyTnkHandler", "handlerName": "tnkHandlerInst"}]}]})";
 
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(TnkHandler, MessagesBecomeTypedCallbacks) {
     GameObject& go = GameObject::Create("h");
-    auto& h = go.addComponent<RecordingHandler>();
+    auto& h = go.AddComponent<RecordingHandler>();
     struct Case {
         const char* method;
         const char* argument;

@@ -55,6 +55,13 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
         {{"--scene", "x", "--bogus"}, "unknown argument '--bogus'"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "x", "--render", "big"}, "--render"},
+        // Flags that would do nothing are refused, not ignored.
+        {{"--scene", "x", "--autopilot"}, "unknown argument '--autopilot'"},
+        {{"--scene", "x", "--every", "0.5"}, "--every needs --trace"},
+        {{"--scene", "x", "--trace", "t.jsonl", "--every", "0"}, "--every needs seconds > 0"},
+        {{"--scene", "x", "--at", "2"}, "--at needs --screenshot"},
+        {{"--scene", "x", "--screenshot", "a.png", "--at", "1", "--at", "2"}, "%t"},
+        {{"--scene", "x", "--assets", "/no/such/folder"}, "not a folder"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -66,6 +73,12 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->watches.size(), 2u);
     EXPECT_DOUBLE_EQ(o->seconds, 2);
+
+    o = parseSimArgs({"--scene", "x", "--screenshot", "shot-%t.png", "--at", "2.5", "--at", "0.5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->screenshotTimes, (std::vector<double>{0.5, 2.5}));
+    EXPECT_EQ(screenshotFileAt(o->screenshot, 2.5), "shot-2.5.png");
+    EXPECT_EQ(screenshotFileAt(o->screenshot, 12), "shot-12.png");
 }
 
 TEST(FieldPathText, NamesFieldsFlagsTransformsAndTheTimeScale) {

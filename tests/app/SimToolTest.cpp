@@ -37,7 +37,7 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
     std::string input = tempFile("input.txt", "1.0 set gameScenario/controlHub.Vertical 0.5\n2.0 set gameScenario/controlHub.reverse true\n");
     SimRun r = runSim("--scene tests/empty_stage --seconds 3 --input " + input +
                    " --watch gameScenario/controlHub.Vertical --watch gameScenario/controlHub.reverse"
-                   " --watch gameScenario/controlHub.nothing --data-dir " + std::filesystem::temp_directory_path().string() +
+                   " --watch gameScenario/controlHub.Verticle --data-dir " + std::filesystem::temp_directory_path().string() +
                    " --report -");
     ASSERT_EQ(r.status, 0) << r.out;
     auto report = nlohmann::json::parse(r.out);
@@ -48,7 +48,8 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
     EXPECT_NEAR(report["gameSeconds"].get<double>(), 3.0, 0.001);
     EXPECT_EQ(report["watched"]["gameScenario/controlHub.Vertical"], 0.5);
     EXPECT_EQ(report["watched"]["gameScenario/controlHub.reverse"], true);
-    EXPECT_TRUE(report["watched"]["gameScenario/controlHub.nothing"].contains("error"));
+    EXPECT_NE(report["watched"]["gameScenario/controlHub.Verticle"]["error"].get<std::string>().find("did you mean 'Vertical'"),
+              std::string::npos);
     EXPECT_EQ(report["errors"]["count"], 0);
     EXPECT_TRUE(report.contains("wallMilliseconds"));
 }
@@ -67,6 +68,22 @@ TEST(SimTool, ScriptErrorsAreCountedInTheReport) {
     ASSERT_EQ(r.status, 0);
     auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["errors"]["count"], 1);
+}
+
+// Any byte may reach the tool through a script or an argument; it used to abort on dumping them.
+TEST(SimTool, BytesThatAreNotUtf8AreReplacedInTheReport) {
+    std::string input = tempFile("bytes.txt",
+                                 "0.1 set gameScenario/controlHub.Vertical \"\xff\xfe\"\n"
+                                 "0.2 set game\xc3\x28Scenario/controlHub.Vertical 1\n"
+                                 "0.3 set gameScenario/controlHub.Vertical \xed\xa0\x80\n");
+    SimRun r = runSim("--scene tests/empty_stage --seconds 0.5 --input " + input +
+                      " --watch 'gameScenario/contr\xffolHub.Vertical' --report -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["errors"]["count"], 3);
+    for (const auto& line : report["errors"]["lines"])
+        EXPECT_NE(line.get<std::string>().find("\xEF\xBF\xBD"), std::string::npos) << line;
+    EXPECT_TRUE(report["watched"].contains("gameScenario/contr\xEF\xBF\xBDolHub.Vertical")) << report["watched"];
 }
 
 TEST(SimTool, WatchAndSetReachInactiveObjectsTransformsAndTimeScale) {
@@ -116,4 +133,41 @@ TEST(SimTool, TapsAndPressesGoThroughTheUiLikeAFinger) {
     EXPECT_EQ(report["watched"]["Canvas/RenderDemoHud.clicks"], 2);
     ASSERT_EQ(report["errors"]["count"], 1);
     EXPECT_NE(report["errors"]["lines"][0].get<std::string>().find("Canvas/Popup/Panel"), std::string::npos);
+}
+
+TEST(SimTool, TraceWritesTheWatchedValuesOnATimeGrid) {
+    std::string input = tempFile("pause.txt", "0.5 set Time.timeScale 0\n");
+    std::string trace = tempFile("trace.jsonl", "");
+    SimRun r = runSim("--scene tests/sim_probe --seconds 1 --input " + input + " --trace " + trace +
+                      " --every 0.25 --watch Time.timeScale --watch crate/Transform.position");
+    ASSERT_EQ(r.status, 0);
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);  // the first frame, then 0.25, 0.5, 0.75 and 1.0
+    EXPECT_NEAR(lines[2]["t"].get<double>(), 0.5, 0.02);
+    EXPECT_EQ(lines[1]["values"]["Time.timeScale"], 1.0);
+    EXPECT_EQ(lines[3]["values"]["Time.timeScale"], 0.0);
+    // Paused: the falling crate hangs where it was.
+    EXPECT_EQ(lines[3]["values"]["crate/Transform.position"], lines[4]["values"]["crate/Transform.position"]);
+    EXPECT_LT(lines[3]["values"]["crate/Transform.position"][1].get<double>(), 3.0);
+}
+
+TEST(SimTool, AnAssetsFolderIsSearchedBeforeTheBuiltInOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gorgeleap-simtest-assets-" + std::to_string(getpid()));
+    fs::create_directories(dir / "scenes" / "tests");
+    std::ofstream(dir / "scenes" / "mine.json") << R"({"objects": [{"name": "mine"}]})";
+    std::ofstream(dir / "scenes" / "tests" / "empty_stage.json") << R"({"objects": [{"name": "replaced"}]})";
+    struct Case {
+        const char* scene;
+        const char* watch;
+    };
+    for (Case c : {Case{"mine", "mine.active"}, Case{"tests/empty_stage", "replaced.active"},
+                   Case{"tests/sim_probe", "crate.active"}}) {  // the built-in scenes stay reachable
+        SimRun r = runSim("--assets " + dir.string() + " --scene " + c.scene + " --seconds 0.1 --report - --watch " + c.watch);
+        ASSERT_EQ(r.status, 0) << c.scene;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["watched"][c.watch], true) << c.scene;
+    }
+    fs::remove_all(dir);
 }

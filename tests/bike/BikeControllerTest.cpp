@@ -24,8 +24,8 @@ class BikeStartUp : public HeadlessWorld {};
 TEST_F(BikeStartUp, ScalesTheTorquesKeepsTheInertiaAndStartsWithASoftFork) {
     Time::setTimeScale(0);  // as if entered from a paused popup
     loadSceneText(kBikeOnFlatGround, "bike_start");
-    BikeController& bike = *GameObject::Find("rigid_bike")->getComponent<BikeController>();
-    Rigidbody& body = *bike.getComponent<Rigidbody>();
+    BikeController& bike = *GameObject::Find("rigid_bike")->GetComponent<BikeController>();
+    Rigidbody& body = *bike.GetComponent<Rigidbody>();
     WheelCollider& front = *bike.coll_frontWheel;
     WheelCollider& rear = *bike.coll_rearWheel;
     front.suspensionSpring.spring = 12000.9f;
@@ -36,7 +36,7 @@ TEST_F(BikeStartUp, ScalesTheTorquesKeepsTheInertiaAndStartsWithASoftFork) {
     ASSERT_TRUE(errors().empty()) << errors().front();
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(bike.m_body.getOrNull(), &body);
-    EXPECT_EQ(bike.outsideControls.getOrNull(), GameObject::Find("gameScenario")->getComponent<controlHub>().getOrNull());
+    EXPECT_EQ(bike.outsideControls.getOrNull(), GameObject::Find("gameScenario")->GetComponent<controlHub>().getOrNull());
     EXPECT_FLOAT_EQ(bike.EngineTorque, 20 * 20);
     EXPECT_FLOAT_EQ(bike.frontBrakePower, 80 * 30);
     EXPECT_EQ(bike.normalFrontSuspSpring, 12000);  // truncated, not rounded
@@ -505,7 +505,7 @@ class Restart : public BikeWorld, public ::testing::WithParamInterface<RestartCa
 
 TEST_P(Restart, StandsTheBikeUpAtItsPlaceOrAtTheStart) {
     const Vector3 where{5, 1.5f, 3};
-    bikeTransform().setPositionAndRotation(where, Quaternion::Euler(20, 35, 80));
+    bikeTransform().SetPositionAndRotation(where, Quaternion::Euler(20, 35, 80));
     body().setVelocity({3, 0, 4});
     body().setAngularVelocity({1, 2, 3});
     hub().Vertical = 0.8f;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -82,13 +83,18 @@ TEST_F(BikeWithoutRecord, StopsStartUpAndThenEveryStep) {
         {"prefab": "bike", "name": "rigid_bike", "position": [0, 0.34, 0]}
     ]})",
                   "bike_without_record");
+    // The rider on the bike misses the record too; these are the controller's own.
+    auto controllerErrors = [&] {
+        return std::count_if(errors().begin(), errors().end(),
+                             [](const std::string& e) { return e.find("BikeController.") != std::string::npos; });
+    };
     runFrames(1);
-    ASSERT_EQ(errors().size(), 2u);  // start-up, then the first step
-    BikeController& bike = *GameObject::Find("rigid_bike")->getComponent<BikeController>();
+    ASSERT_EQ(controllerErrors(), 2);  // start-up, then the first step
+    BikeController& bike = *GameObject::Find("rigid_bike")->GetComponent<BikeController>();
     EXPECT_EQ(bike.EngineTorque, 20);  // the scene value, never multiplied
     EXPECT_FALSE(bike.m_body.valid());
     runFrames(2);
-    EXPECT_EQ(errors().size(), 4u);
+    EXPECT_EQ(controllerErrors(), 4);
 }
 
 }  // namespace

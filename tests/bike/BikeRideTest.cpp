@@ -20,8 +20,8 @@ class BikeRide : public HeadlessWorld {
 protected:
     void SetUp() override {
         ASSERT_TRUE(engine.loadSceneNow("tests/bike_testground"));
-        bike_ = GameObject::Find("rigid_bike")->getComponent<BikeController>();
-        hub_ = GameObject::Find("gameScenario")->getComponent<controlHub>();
+        bike_ = GameObject::Find("rigid_bike")->GetComponent<BikeController>();
+        hub_ = GameObject::Find("gameScenario")->GetComponent<controlHub>();
         ASSERT_TRUE(bike_.valid() && hub_.valid());
         // Beside the course, on open flat ground.
         bike_->transform().setPosition({30, 0.36f, -11});

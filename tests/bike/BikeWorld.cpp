@@ -12,8 +12,8 @@ const char* const kBikeOnFlatGround = R"({
 
 void BikeWorld::SetUp() {
     loadSceneText(kBikeOnFlatGround, "bike_rules");
-    bike_ = GameObject::Find("rigid_bike")->getComponent<BikeController>();
-    hub_ = GameObject::Find("gameScenario")->getComponent<controlHub>();
+    bike_ = GameObject::Find("rigid_bike")->GetComponent<BikeController>();
+    hub_ = GameObject::Find("gameScenario")->GetComponent<controlHub>();
     ASSERT_TRUE(bike_.valid() && hub_.valid());
     // Long enough for the soft first step of the fork to have stiffened back.
     runSeconds(1.0f, kStep);

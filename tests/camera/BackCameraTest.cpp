@@ -49,11 +49,11 @@ TEST(CameraRoll, IsATenthOfTheTargetsRollAndHoldsAtZeroAndOneEighty) {
 class BackCamera : public test::HeadlessWorld {
 protected:
     BackCamera() {
-        GameObject::Create("gameScenario").addComponent<controlHub>();
+        GameObject::Create("gameScenario").AddComponent<controlHub>();
         target = &GameObject::Create("bike").transform();
-        back = &GameObject::Create("back").addComponent<Camera>();
-        around = &GameObject::Create("around").addComponent<Camera>();
-        rig = &GameObject::Create("rig").addComponent<camSwitcher>();
+        back = &GameObject::Create("back").AddComponent<Camera>();
+        around = &GameObject::Create("around").AddComponent<Camera>();
+        rig = &GameObject::Create("rig").AddComponent<camSwitcher>();
         rig->backCamera = Ref<Camera>(back);
         rig->aroundCamera = Ref<Camera>(around);
         rig->cameraTarget = Ref<Transform>(target);
@@ -79,7 +79,7 @@ TEST_F(BackCamera, TurnsTheShortWayAndSitsBehindAndAboveTheTarget) {
 TEST_F(BackCamera, KeepsTheAroundCameraOffWhateverTheSceneDoes) {
     runFrames(1);
     around->setEnabled(true);
-    around->gameObject().SetActive(true);
+    around->gameObject().setActive(true);
     back->setEnabled(false);
     runFrames(1);
     EXPECT_FALSE(around->enabled());
@@ -91,7 +91,7 @@ TEST_F(BackCamera, KeepsTheAroundCameraOffWhateverTheSceneDoes) {
 TEST_F(BackCamera, RollsWithTheTargetAndWidensWithTheThrottle) {
     runFrames(1);
     target->setEulerAngles({0, 0, 330});
-    GameObject::Find("gameScenario")->getComponent<controlHub>()->Vertical = 1;
+    GameObject::Find("gameScenario")->GetComponent<controlHub>()->Vertical = 1;
     runFrames(1, kFrame);
     EXPECT_NEAR(rig->currentTargetAngle, -3.0f, 1e-3f);
     EXPECT_NEAR(back->transform().eulerAngles().z, 357.0f, 0.01f);

@@ -13,8 +13,8 @@ protected:
         anchor->setPosition({0, 0, 10});
         target = &GameObject::Create("target").transform();
         target->setPosition({0, 0, 20});
-        camera = &GameObject::Create("camera").addComponent<Camera>();
-        damper = &GameObject::Create("rig").addComponent<DamperCam>();
+        camera = &GameObject::Create("camera").AddComponent<Camera>();
+        damper = &GameObject::Create("rig").AddComponent<DamperCam>();
         damper->destCameraPosition = Ref<Transform>(anchor);
         damper->lookTarget = Ref<Transform>(target);
         damper->thisCamera = Ref<Camera>(camera);
@@ -82,7 +82,7 @@ TEST_F(ChaseCamera, WithoutACameraItDoesNothingAndWithoutATargetItLogsEachFrame)
 }
 
 TEST_F(ChaseCamera, FollowCameraTurnsWithoutMoving) {
-    auto& follow = GameObject::Create("follow").addComponent<followCamera>();
+    auto& follow = GameObject::Create("follow").AddComponent<followCamera>();
     follow.mainCamera = Ref<Camera>(camera);
     follow.target = Ref<GameObject>(target->gameObject());
     damper->thisCamera = nullptr;

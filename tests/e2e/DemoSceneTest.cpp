@@ -21,7 +21,7 @@ namespace {
 class DemoScene : public test::DemoWindow {
 protected:
     DemoScene() : DemoWindow(480, 270) {}
-    Rect rectOf(const std::string& path) { return GameObject::Find(path)->getComponent<RectTransform>()->screenRect(); }
+    Rect rectOf(const std::string& path) { return GameObject::Find(path)->GetComponent<RectTransform>()->screenRect(); }
     Vector2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
     void pointer(Vector2 p, PointerPhase phase) { inputInjector()->pointer(0, p.x, p.y, phase); }
     // The last frame, read back once, with colours by screen pixel (origin top left).
@@ -77,7 +77,7 @@ TEST_F(DemoScene, ScreenshotIsNotBlankAndShowsTheButtonWhereItIs) {
 
 TEST_F(DemoScene, PointerClickRunsTheButtonActionAndDragMovesTheSlider) {
     frames(1);
-    auto hud = GameObject::Find("Canvas")->getComponent<RenderDemoHud>();
+    auto hud = GameObject::Find("Canvas")->GetComponent<RenderDemoHud>();
     Vector2 b = centre(rectOf("Canvas/Panel/PlayButton"));
     pointer(b, PointerPhase::Down);
     frames(1);
@@ -85,7 +85,7 @@ TEST_F(DemoScene, PointerClickRunsTheButtonActionAndDragMovesTheSlider) {
     frames(1);
     EXPECT_EQ(hud->clicks, 1);
 
-    auto slider = GameObject::Find("Canvas/Panel/Volume")->getComponent<Slider>();
+    auto slider = GameObject::Find("Canvas/Panel/Volume")->GetComponent<Slider>();
     EXPECT_FLOAT_EQ(slider->value, 0.25f);
     Rect track = rectOf("Canvas/Panel/Volume/Track");
     Vector2 handle = centre(rectOf("Canvas/Panel/Volume/Track/Handle"));
@@ -96,7 +96,7 @@ TEST_F(DemoScene, PointerClickRunsTheButtonActionAndDragMovesTheSlider) {
     frames(1);
     EXPECT_NEAR(slider->value, 0.9f, 0.02f);
     EXPECT_NEAR(hud->level, slider->value, 1e-6f);
-    EXPECT_EQ(GameObject::Find("Canvas/Panel/Status")->getComponent<Text>()->text.substr(0, 8), "clicks 1");
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Status")->GetComponent<Text>()->text.substr(0, 8), "clicks 1");
 }
 
 TEST_F(DemoScene, TheSkidDecalDarkensTheGroundItLiesOn) {
@@ -116,7 +116,7 @@ TEST_F(DemoScene, ASecondCameraDrawsInItsRectOnTopUntilDisabled) {
     GameObject& up = GameObject::Create("Up Camera");
     up.transform().setPosition({0, 1, 0});
     up.transform().setRotation(Quaternion::Euler(-89, 0, 0));
-    auto& cam = up.addComponent<Camera>();
+    auto& cam = up.AddComponent<Camera>();
     cam.depth = 3;
     cam.rect = {0, 0, 0.5f, 0.5f};
     frames(1);
@@ -139,15 +139,15 @@ TEST_F(DemoScene, AMissingPictureIsOneErrorAndAVisiblePlaceholder) {
     auto picture = [&](const std::string& name, float x) -> GameObject& {
         GameObject& go = GameObject::Create(name);
         go.transform().setParent(canvas, false);
-        auto& rt = go.addComponent<RectTransform>();
+        auto& rt = go.AddComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.pivot = {0, 1};
         rt.anchoredPosition = {x, -100};
         rt.sizeDelta = {160, 160};
         return go;
     };
-    picture("Raw", 20).addComponent<RawImage>().texture = AssetPath{"textures/no_such_picture.png"};
-    picture("Sprite", 200).addComponent<Image>().sprite = AssetPath{"textures/no_such_picture.png"};
+    picture("Raw", 20).AddComponent<RawImage>().texture = AssetPath{"textures/no_such_picture.png"};
+    picture("Sprite", 200).AddComponent<Image>().sprite = AssetPath{"textures/no_such_picture.png"};
     frames(2);
     Frame f = lastFrame();
     ASSERT_EQ(errors.size(), 1u) << errors.front();

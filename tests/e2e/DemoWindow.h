@@ -18,7 +18,7 @@ class DemoWindow : public ::testing::Test {
 protected:
     DemoWindow(int width, int height, bool hidden = true) {
         Log::setQuiet(true);
-        listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
+        listener_ = Log::AddListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
             std::string line = std::string(tag) + ": " + std::string(msg);
             if (level == LogLevel::Error) errors.push_back(line);
             if (level == LogLevel::Warning) warnings.push_back(line);
@@ -32,7 +32,7 @@ protected:
         renderer = render::Renderer::instance();
     }
     ~DemoWindow() override {
-        Log::removeListener(listener_);
+        Log::RemoveListener(listener_);
         Log::setQuiet(false);
     }
     void SetUp() override {

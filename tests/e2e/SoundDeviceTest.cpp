@@ -53,7 +53,7 @@ TEST(SoundDevice, WithoutOneTheGameSaysSoOnceAndPlaysSilently) {
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // OpenAL then has no output at all
     std::vector<std::string> warnings;
     Log::setQuiet(true);
-    int listener = Log::addListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
+    int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level == LogLevel::Warning) warnings.push_back(std::string(tag) + ": " + std::string(msg));
     });
     RuntimeOptions windowed;
@@ -66,9 +66,9 @@ TEST(SoundDevice, WithoutOneTheGameSaysSoOnceAndPlaysSilently) {
     engine.loadSceneFromText("silent", R"({"objects": [{"name": "bike", "components": [
         {"type": "AudioSource", "clip": "sounds/engine_idle.wav", "loop": true}]}]})");
     for (int i = 0; i < 10; ++i) engine.frame(0.02f);
-    EXPECT_TRUE(GameObject::Find("bike")->getComponent<AudioSource>()->isPlaying());
+    EXPECT_TRUE(GameObject::Find("bike")->GetComponent<AudioSource>()->isPlaying());
     EXPECT_EQ(warnings.size(), 1u);
-    Log::removeListener(listener);
+    Log::RemoveListener(listener);
     Log::setQuiet(false);
 }
 

@@ -60,7 +60,7 @@ protected:
     GameObject& onCanvas(const std::string& name, float x) {
         GameObject& go = GameObject::Create(name);
         go.transform().setParent(canvas, false);
-        auto& rt = go.addComponent<RectTransform>();
+        auto& rt = go.AddComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
         rt.anchoredPosition = {x, -300};
         rt.sizeDelta = {100, 100};
@@ -81,9 +81,9 @@ private:
 };
 
 TEST_F(Pictures, ImagesShowThePictureTheRightWayUpAndRawImagesTheirPart) {
-    onCanvas("Image", 20).addComponent<Image>().sprite = AssetPath{"textures/quad.png"};
-    onCanvas("Raw", 140).addComponent<RawImage>().texture = AssetPath{"textures/quad.png"};
-    auto& part = onCanvas("Part", 260).addComponent<RawImage>();
+    onCanvas("Image", 20).AddComponent<Image>().sprite = AssetPath{"textures/quad.png"};
+    onCanvas("Raw", 140).AddComponent<RawImage>().texture = AssetPath{"textures/quad.png"};
+    auto& part = onCanvas("Part", 260).AddComponent<RawImage>();
     part.texture = AssetPath{"textures/quad.png"};
     part.uvRect = {0.5f, 0, 0.5f, 0.5f};  // uv from the lower left: the white block
     frames(1);
@@ -91,14 +91,14 @@ TEST_F(Pictures, ImagesShowThePictureTheRightWayUpAndRawImagesTheirPart) {
     std::vector<unsigned char> px = renderer->readPixels(w, h);
     ASSERT_EQ(w, 320);
     for (const char* name : {"Image", "Raw"}) {
-        Rect r = GameObject::Find(std::string("Canvas/") + name)->getComponent<RectTransform>()->screenRect();
+        Rect r = GameObject::Find(std::string("Canvas/") + name)->GetComponent<RectTransform>()->screenRect();
         EXPECT_EQ(at(px, r, 0.25f, 0.25f), "red") << name;
         EXPECT_EQ(at(px, r, 0.75f, 0.25f), "green") << name;
         EXPECT_EQ(at(px, r, 0.25f, 0.75f), "blue") << name;
         EXPECT_EQ(at(px, r, 0.75f, 0.75f), "white") << name;
     }
     // Its middle; towards its edges filtering reaches the neighbouring blocks.
-    Rect r = GameObject::Find("Canvas/Part")->getComponent<RectTransform>()->screenRect();
+    Rect r = GameObject::Find("Canvas/Part")->GetComponent<RectTransform>()->screenRect();
     EXPECT_EQ(at(px, r, 0.5f, 0.5f), "white");
 }
 
@@ -108,8 +108,8 @@ TEST_F(Pictures, ABoxFaceShowsItsPictureTheRightWayUp) {
     GameObject& box = GameObject::Create("Textured");
     box.transform().setPosition(cam->transform().position() + cam->transform().forward() * 3);
     box.transform().setRotation(cam->transform().rotation());
-    box.addComponent<MeshFilter>();
-    auto& mr = box.addComponent<MeshRenderer>();
+    box.AddComponent<MeshFilter>();
+    auto& mr = box.AddComponent<MeshRenderer>();
     mr.texture = AssetPath{"textures/quad.png"};
     mr.unlit = true;
     frames(1);

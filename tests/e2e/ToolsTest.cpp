@@ -47,12 +47,12 @@ Rect layoutRect(const std::string& scene, const std::string& path, int w, int h)
     o.height = h;
     installModules(engine, o);
     EXPECT_TRUE(engine.loadSceneNow(scene));
-    Rect r = GameObject::Find(path)->getComponent<RectTransform>()->screenRect();
+    Rect r = GameObject::Find(path)->GetComponent<RectTransform>()->screenRect();
     Log::setQuiet(false);
     return r;
 }
 
-TEST(Sim, RendersAScreenshotWithScriptedPointers) {
+TEST(Sim, RendersAScreenshotSeriesWithScriptedPointers) {
     fs::path dir = fs::temp_directory_path() / ("gorge-e2e-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     Rect b = layoutRect("tests/render_demo", "Canvas/Panel/PlayButton", 320, 180);
@@ -62,7 +62,7 @@ TEST(Sim, RendersAScreenshotWithScriptedPointers) {
         in << "0.1 pointer down " << x << " " << y << "\n0.2 pointer up " << x << " " << y << "\n";
     }
     ProgramRun r = run(std::string(GORGELEAP_SIM_EXE) + " --scene tests/render_demo --seconds 0.3 --dt 0.05" +
-                " --render 320x180 --screenshot " + (dir / "shot.png").string() + " --at 0.3 --input " +
+                " --render 320x180 --screenshot " + (dir / "shot-%t.png").string() + " --at 0.3 --at 0.1 --input " +
                 (dir / "input.txt").string() + " --watch Canvas/RenderDemoHud.clicks --report " +
                 (dir / "report.json").string());
     ASSERT_EQ(r.status, 0) << r.output;
@@ -71,12 +71,14 @@ TEST(Sim, RendersAScreenshotWithScriptedPointers) {
     EXPECT_EQ(report["watched"]["Canvas/RenderDemoHud.clicks"], 1) << report.dump(2);
     EXPECT_EQ(report["errors"]["count"], 0) << report.dump(2);
     EXPECT_FALSE(report["render"]["renderer"].get<std::string>().empty());
-    int w = 0, h = 0, n = 0;
-    unsigned char* png = stbi_load((dir / "shot.png").c_str(), &w, &h, &n, 3);
-    ASSERT_NE(png, nullptr);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 180);
-    stbi_image_free(png);
+    for (const char* name : {"shot-0.1.png", "shot-0.3.png"}) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* png = stbi_load((dir / name).c_str(), &w, &h, &n, 3);
+        ASSERT_NE(png, nullptr) << name;
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 180);
+        stbi_image_free(png);
+    }
     fs::remove_all(dir);
 }
 
@@ -98,6 +100,15 @@ TEST(Game, RunsTheStartSceneUntilAskedToQuit) {
     EXPECT_EQ(game.status, 0) << game.output;
     EXPECT_NE(game.output.find("info Render:"), std::string::npos) << game.output;
     EXPECT_EQ(game.output.find("error "), std::string::npos) << game.output;
+}
+
+TEST(Game, AnUnknownSceneOrArgumentIsRefusedWithAMessage) {
+    ProgramRun scene = run(std::string(GORGELEAP_GAME_EXE) + " --scene no/such/scene");
+    EXPECT_EQ(scene.status, 2) << scene.output;
+    EXPECT_NE(scene.output.find("no scene named 'no/such/scene'"), std::string::npos) << scene.output;
+    ProgramRun flag = run(std::string(GORGELEAP_GAME_EXE) + " --autopilot");
+    EXPECT_EQ(flag.status, 2) << flag.output;
+    EXPECT_NE(flag.output.find("unknown argument '--autopilot'"), std::string::npos) << flag.output;
 }
 
 TEST(OldGl, TheGameSaysItNeedsGl33AndExitsWithThree) {

@@ -162,29 +162,29 @@ TEST_F(ButtonControlTest, AnOnScreenButtonHeldWithTheMouseSurvivesTheMirror) {
 TEST_F(ButtonControlTest, SingleLeanButtonsUseTheirOwnNameAtFullDeflection) {
     auto make = [](const char* name) -> GameObject& {
         GameObject& go = GameObject::Create(name);
-        go.addComponent<Buttons>();
+        go.AddComponent<Buttons>();
         return go;
     };
     GameObject& l = make("lbtn");
     GameObject& r = make("rbtn");
     GameObject& other = make("Lbtn");
     GameObject& handler = GameObject::Create("anything");
-    handler.addComponent<BtnHandler>();
+    handler.AddComponent<BtnHandler>();
     runFrames(1);
     PointerEventData e;
 
-    other.getComponent<Buttons>()->OnPointerDown(e);
+    other.GetComponent<Buttons>()->OnPointerDown(e);
     EXPECT_FALSE(hub().isJoystick);
-    r.getComponent<Buttons>()->OnPointerDown(e);
+    r.GetComponent<Buttons>()->OnPointerDown(e);
     EXPECT_TRUE(hub().isJoystick);
     EXPECT_FLOAT_EQ(hub().Horizontal, 1.0f);
-    l.getComponent<Buttons>()->OnPointerUp(e);
+    l.GetComponent<Buttons>()->OnPointerUp(e);
     EXPECT_FLOAT_EQ(hub().Horizontal, 1.0f) << "release leaves the record";
-    l.getComponent<Buttons>()->OnPointerDown(e);
+    l.GetComponent<Buttons>()->OnPointerDown(e);
     EXPECT_FLOAT_EQ(hub().Horizontal, -1.0f);
 
     hub().Horizontal = 0;
-    handler.getComponent<BtnHandler>()->OnPointerDown(e);
+    handler.GetComponent<BtnHandler>()->OnPointerDown(e);
     EXPECT_FLOAT_EQ(hub().Horizontal, -1.0f);
 }
 

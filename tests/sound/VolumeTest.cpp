@@ -12,13 +12,13 @@ protected:
     // A stage's manager and a menu's slider, started by one frame.
     void startBoth() {
         auto& go = GameObject::Create("SoundManager");
-        manager = &go.addComponent<SoundManagerScript>();
+        manager = &go.AddComponent<SoundManagerScript>();
         manager->waterBurst = AssetPath{"sounds/water_splash.wav"};
         manager->fireCracker = AssetPath{"sounds/firecracker.wav"};
         auto& ui = GameObject::Create("VolumeSlider");
-        slider = &ui.addComponent<Slider>();
-        ui.addComponent<VolumeSlider>().volume = Ref<Slider>(slider);
-        volumeSlider = ui.getComponent<VolumeSlider>().get();
+        slider = &ui.AddComponent<Slider>();
+        ui.AddComponent<VolumeSlider>().volume = Ref<Slider>(slider);
+        volumeSlider = ui.GetComponent<VolumeSlider>().get();
         runFrames(1);
     }
     std::optional<std::string> stored() {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(StoredText, VolumeLoad,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VolumeTest, ADamagedFileReadsAsNothingStored) {
-    ASSERT_TRUE(System::writeFileAtomic(PropertyDao::pathOf("curr_volume"), "not base64 at all"));
+    ASSERT_TRUE(System::WriteFileAtomic(PropertyDao::pathOf("curr_volume"), "not base64 at all"));
     startBoth();
     EXPECT_FLOAT_EQ(SoundManagerScript::getVolume(), 0.5f);
 }

@@ -103,19 +103,56 @@ INSTANTIATE_TEST_SUITE_P(
                       NextStageCase{"FreshInstall", nullptr, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ResultPopupTest, AStageWithoutThePopupLogsThePathAndKeepsRunning) {
-    loadSceneText(R"({"objects": [
-        {"name": "gameScenario", "components": [{"type": "controlHub"}]},
-        {"name": "mobileControls", "components": [{"type": "ButtonControl"}]},
+struct MissingCase {
+    const char* name;
+    const char* popupTree;  // the children of "mobileControls"
+    bool withRecord;        // "gameScenario" present
+    const char* missingPath;
+};
+
+class MissingObject : public test::PopupStage, public ::testing::WithParamInterface<MissingCase> {};
+
+// The first use names what the stage lacks; the goal's clock shows that the stage runs on.
+TEST_P(MissingObject, LogsThePathAtTheFirstUseAndTheStageRunsOn) {
+    const MissingCase& c = GetParam();
+    std::string record = c.withRecord ? R"({"name": "gameScenario", "components": [{"type": "controlHub"}]},)" : "";
+    loadSceneText(R"({"objects": [)" + record + R"(
+        {"name": "SoundManager", "components": [{"type": "SoundManagerScript"}]},
+        {"name": "mobileControls", "components": [{"type": "ButtonControl"}], "children": [)" +
+                  std::string(c.popupTree) + R"(]},
         {"name": "goal", "components": [{"type": "SuccessFireCracker"}]}
     ]})");
     runFrames(1);
-    ASSERT_EQ(errors().size(), 2u);
-    for (const auto& e : errors()) EXPECT_NE(e.find("\"mobileControls/PopupPanelWrapper\""), std::string::npos) << e;
-
+    pressBack();
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().front().find("\"" + std::string(c.missingPath) + "\""), std::string::npos) << errors().front();
+    pressBack();  // a pause that got as far as stopping time is closed again
     runSeconds(1);
-    EXPECT_EQ(errors().size(), 2u) << "one error at the first use, not one per frame";
-    EXPECT_GT(component<SuccessFireCracker>("goal").stage_elapsedtime, 0.9f) << "the stage runs on";
+    EXPECT_GT(component<SuccessFireCracker>("goal").stage_elapsedtime, 0.9f);
+}
+
+const char* const kPopupWithoutRegame = R"({"name": "PopupPanelWrapper", "children": [
+    {"name": "Popup_Panel", "children": [{"name": "BTN_NEXT_STAGE"}]}, {"name": "TxtElapsedTimePanel"}]})";
+const char* const kWholePopup = R"({"name": "PopupPanelWrapper", "children": [
+    {"name": "Popup_Panel", "children": [{"name": "BTN_REGAME"}, {"name": "BTN_NEXT_STAGE"}]},
+    {"name": "TxtElapsedTimePanel"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, MissingObject,
+    ::testing::Values(MissingCase{"NoPopup", "", true, "mobileControls/PopupPanelWrapper"},
+                      MissingCase{"NoRestartButton", kPopupWithoutRegame, true,
+                                  "mobileControls/PopupPanelWrapper/Popup_Panel/BTN_REGAME"},
+                      MissingCase{"NoControlRecord", kWholePopup, false, "gameScenario"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultPopupTest, AMissingPopupIsLoggedOncePerComponentNotPerFrame) {
+    loadSceneText(R"({"objects": [
+        {"name": "gameScenario", "components": [{"type": "controlHub"}]},
+        {"name": "mobileControls", "components": [{"type": "ButtonControl"}]},
+        {"name": "water", "components": [{"type": "WaterBurstTrigger"}]}
+    ]})");
+    runSeconds(1);
+    EXPECT_EQ(errors().size(), 2u);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(Encryptor, DecryptUndoesEncrypt) {
 TEST(Encryptor, DecryptThrowsForTextThatIsNotOurs) {
     EXPECT_THROW(Encryptor::Decrypt("###", "vopnuhsgitzwb"), DecryptError);
     EXPECT_THROW(Encryptor::Decrypt("", "vopnuhsgitzwb"), DecryptError);
-    EXPECT_THROW(Encryptor::Decrypt(Cipher::base64Encode("short"), "vopnuhsgitzwb"), DecryptError);
+    EXPECT_THROW(Encryptor::Decrypt(Cipher::Base64Encode("short"), "vopnuhsgitzwb"), DecryptError);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "store/StoreFixture.h"
@@ -74,9 +76,9 @@ TEST_F(PropertyDaoTest, ADamagedFileReadsAsMissingWithOneLineAndTheNextWriteRepl
     const std::pair<const char*, std::string> damaged[] = {
         {"empty file", ""},
         {"bad Base64", "this is not base64!"},
-        {"not whole blocks", Cipher::base64Encode("fifteen bytes..")},
+        {"not whole blocks", Cipher::Base64Encode("fifteen bytes..")},
         {"bad padding", Encryptor::Encrypt(R"({"key2":"k","value2":"3"})", "another phrase")},
-        {"a padding block cut off", Cipher::base64Encode(Cipher::base64Decode(wholeBlock)->substr(0, 16))},
+        {"a padding block cut off", Cipher::Base64Encode(Cipher::Base64Decode(wholeBlock)->substr(0, 16))},
         {"not JSON", Encryptor::Encrypt("curr_stage=3", kPassPhrase)},
         {"JSON but no object", Encryptor::Encrypt(R"(["curr_stage","3"])", kPassPhrase)},
         {"not UTF-8", Encryptor::Encrypt("{\"key2\":\"k\",\"value2\":\"\xc3\"}", kPassPhrase)},
@@ -94,10 +96,46 @@ TEST_F(PropertyDaoTest, ADamagedFileReadsAsMissingWithOneLineAndTheNextWriteRepl
     }
 }
 
-TEST_F(PropertyDaoTest, AFileThatCannotBeReadIsDamagedToo) {
-    std::filesystem::create_directory(data.file("k.json"));
-    EXPECT_EQ(dao().read("k").state, PropertyState::Damaged);
-    EXPECT_EQ(data.logged.size(), 1u);
+// Before regular files were required, a FIFO hung the read and a link to /dev/zero never ended.
+TEST_F(PropertyDaoTest, AnythingButASmallRegularFileIsDamagedAndReadAtOnce) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to an endless device",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"a file too large to be a property",
+         [](const std::string& p) { std::ofstream(p) << std::string(PropertyDao::kMaxPropertyFileBytes + 1, 'A'); },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = data.file("k.json");
+        std::filesystem::remove_all(path);
+        data.logged.clear();
+        c.make(path);
+        EXPECT_EQ(dao().read("k").state, PropertyState::Damaged) << c.name;
+        ASSERT_EQ(data.logged.size(), 1u) << c.name;
+        EXPECT_NE(data.logged[0].find(c.reason), std::string::npos) << c.name << ": " << data.logged[0];
+    }
+}
+
+TEST_F(PropertyDaoTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
+    namespace fs = std::filesystem;
+    dao().mergeInto("adtype", "1");
+    for (const char* name : {"adtype.json.tmp-AbC123", "curr_stage.json.tmp-zz9Q0x", "remote-config.cache.tmp-q1w2e3"}) {
+        std::ofstream(data.file(name)) << "half";
+        fs::last_write_time(data.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    std::ofstream(data.file("adtype.json.tmp-NeW000")) << "in flight";  // a write in progress elsewhere
+    std::ofstream(data.file("notes.tmp-long-name")) << "not one of ours";
+    dao().removeStaleTemporaryFiles();
+    EXPECT_EQ(data.names(), (std::vector<std::string>{"adtype.json", "adtype.json.tmp-NeW000", "gorgeleap.log",
+                                                      "notes.tmp-long-name"}));
+    EXPECT_EQ(dao().selectValue("adtype")->value2, "1");
 }
 
 TEST_F(PropertyDaoTest, AWriteThatCannotLandIsSwallowed) {

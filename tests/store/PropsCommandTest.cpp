@@ -39,7 +39,7 @@ TEST_F(PropsCommandTest, GetSetAndListReportWhatTheyFind) {
 }
 
 TEST_F(PropsCommandTest, TheKeptRemoteSettingsAreNotTakenForADamagedProperty) {
-    ASSERT_TRUE(System::writeFileAtomic(data.path + "/" + RemoteConfig::cacheFileName, "{\"configs\":{}}"));
+    ASSERT_TRUE(System::WriteFileAtomic(data.path + "/" + RemoteConfig::cacheFileName, "{\"configs\":{}}"));
     EXPECT_EQ(run({"set", "adtype", "1"}), 0);
     EXPECT_EQ(run({"list"}), 0);
     EXPECT_EQ(out.str(), "adtype\t\"1\"\n");

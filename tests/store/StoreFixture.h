@@ -19,9 +19,9 @@ protected:
         writeRaw(key, Encryptor::Encrypt(json, kPassPhrase));
     }
     void writeRaw(const std::string& key, const std::string& text) {
-        ASSERT_TRUE(System::writeFileAtomic(data.file(key + ".json"), text));
+        ASSERT_TRUE(System::WriteFileAtomic(data.file(key + ".json"), text));
     }
-    std::string fileText(const std::string& key) { return System::readFile(data.file(key + ".json")).value_or("<none>"); }
+    std::string fileText(const std::string& key) { return System::ReadFile(data.file(key + ".json")).value_or("<none>"); }
 
     TempDataDir data;
 };

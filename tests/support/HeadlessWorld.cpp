@@ -4,7 +4,7 @@ namespace gorge::test {
 
 HeadlessWorld::HeadlessWorld() {
     Log::setQuiet(true);
-    listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
+    listener_ = Log::AddListener([this](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level == LogLevel::Error) errors_.push_back(std::string(tag) + ": " + std::string(msg));
     });
     RuntimeOptions options;
@@ -15,7 +15,7 @@ HeadlessWorld::HeadlessWorld() {
 }
 
 HeadlessWorld::~HeadlessWorld() {
-    Log::removeListener(listener_);
+    Log::RemoveListener(listener_);
     Log::setQuiet(false);
 }
 

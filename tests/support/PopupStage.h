@@ -34,7 +34,7 @@ protected:
     T& component(const std::string& path) {
         Ref<GameObject> go = GameObject::Find(path);
         if (!go) throw std::runtime_error("no object " + path);
-        return *go->getComponent<T>();
+        return *go->GetComponent<T>();
     }
     controlHub& hub() { return component<controlHub>("gameScenario"); }
     ButtonControl& buttons() { return component<ButtonControl>("mobileControls"); }

@@ -43,12 +43,12 @@ public:
     TempDataDir() {
         System::setDataDir(path);
         Log::setQuiet(true);
-        listener_ = Log::addListener([this](LogLevel level, std::string_view tag, std::string_view message) {
+        listener_ = Log::AddListener([this](LogLevel level, std::string_view tag, std::string_view message) {
             if (level >= LogLevel::Warning) logged.push_back(std::string(tag) + ": " + std::string(message));
         });
     }
     ~TempDataDir() {
-        Log::removeListener(listener_);
+        Log::RemoveListener(listener_);
         Log::setQuiet(false);
         Log::setFile("");
         System::setDataDir("");

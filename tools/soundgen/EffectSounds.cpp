@@ -121,32 +121,37 @@ Buffer waterSplash() {
 
 Buffer fireCracker() {
     Rng rng(51);
-    const int n = samplesFor(3.2);
-    const double bangAt = 0.95;
+    const int n = samplesFor(2.8);
     Buffer b(n, 0.0f);
-    // The rocket's whistle, climbing, with the hiss of its fuse.
-    double phase = 0;
-    Biquad hiss = Biquad::bandpass(3500, 1.5);
-    for (int i = 0; i < samplesFor(bangAt); ++i) {
+    // The goal plays this once per firework step, about a second apart, so the first bang comes
+    // almost at once: a short fizz of the fuse, then three bursts, each with its shower of crackle.
+    Biquad fizz = Biquad::bandpass(4200, 1.2);
+    for (int i = 0; i < samplesFor(0.07); ++i) {
         double t = double(i) / kRate;
-        double hz = 1300 + 1500 * (t / bangAt) + 40 * std::sin(kTau * 9 * t);
-        phase += kTau * hz / kRate;
-        double env = std::min(1.0, t / 0.15) * (0.35 + 0.4 * t / bangAt);
-        b[i] = static_cast<float>(env * (0.5 * std::sin(phase) + 0.35 * hiss.process(static_cast<float>(rng.noise()))));
+        b[i] = static_cast<float>(0.3 * std::min(1.0, t / 0.01) * fizz.process(static_cast<float>(rng.noise())));
     }
-    // The bang: a crack on top of a deep boom, then echoing.
-    Buffer bang(n - samplesFor(bangAt), 0.0f);
-    mixInto(bang, burst(rng, 0.4, 0.05, Biquad::lowpass(9000)), 0, 2.2f, false);
-    mixInto(bang, knock(90, 38, 0.22, 1.2), 0, 1.6f, false);
-    // Crackling: a shower of small pops, thinning out.
-    for (int k = 0; k < 150; ++k) {
-        double at = 0.12 + 1.9 * std::pow(rng.uniform(), 1.3);
-        float level = static_cast<float>(rng.range(0.15, 0.6) * std::exp(-at / 1.4) * (rng.uniform() < 0.1 ? 2.0 : 1.0));
-        mixInto(bang, burst(rng, 0.03, rng.range(0.0015, 0.004), Biquad::highpass(1500)), samplesFor(at), level, false);
+    struct Shell {
+        double at, level, boomHz, crackle;
+    };
+    const Shell shells[] = {{0.07, 1.0, 85, 1.0}, {0.48, 0.7, 110, 0.8}, {0.86, 0.55, 70, 1.2}};
+    Buffer bursts(n, 0.0f);
+    for (const Shell& shell : shells) {
+        int at = samplesFor(shell.at);
+        Buffer bang(n - at, 0.0f);
+        mixInto(bang, burst(rng, 0.35, 0.045, Biquad::lowpass(9000)), 0, 2.2f, false);  // the crack
+        mixInto(bang, knock(shell.boomHz, shell.boomHz * 0.42, 0.2, 1.0), 0, 1.5f, false);  // the boom
+        // Crackle: small sharp pops scattered after the bang, thinning out as the stars burn down.
+        int pops = static_cast<int>(70 * shell.crackle);
+        for (int k = 0; k < pops; ++k) {
+            double when = 0.1 + 1.3 * std::pow(rng.uniform(), 1.4);
+            float level = static_cast<float>(rng.range(0.15, 0.55) * std::exp(-when / 1.1) * (rng.uniform() < 0.1 ? 2.0 : 1.0));
+            mixInto(bang, burst(rng, 0.025, rng.range(0.0012, 0.0035), Biquad::highpass(1800)), samplesFor(when), level, false);
+        }
+        mixInto(bursts, bang, at, static_cast<float>(shell.level), false);
     }
-    reverb(bang, 0.35f, 0.72f);
-    mixInto(b, bang, samplesFor(bangAt), 1.0f, false);
-    fade(b, 0.01, 0.4);
+    reverb(bursts, 0.35f, 0.72f);  // the echo off the gorge walls
+    mixInto(b, bursts, 0, 1.0f, false);
+    fade(b, 0.005, 0.4);
     normalise(b, 0.9f);
     return b;
 }

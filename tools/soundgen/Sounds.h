@@ -17,7 +17,7 @@ Buffer gearChange();
 Buffer tyreSkid();
 // Something heavy falling into water: impact, spray and bubbles.
 Buffer waterSplash();
-// A firework: a rising whistle, a bang with its echo, and crackling.
+// Fireworks at the goal: three bursts, each a crack and a boom with crackling, and their echo.
 Buffer fireCracker();
 
 }  // namespace soundgen

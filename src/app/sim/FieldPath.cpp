@@ -6,9 +6,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene_io/FieldCodec.h"
+#include "engine/scene_io/NearestName.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
+#include "platform/limits.h"
 #include "platform/time.h"
 
 namespace gorge::sim {
@@ -84,7 +86,7 @@ nlohmann::json parseValue(const std::string& text) {
 // A teleport leaves no speed behind, or the bike would fly on from where it was put.
 void teleport(GameObject& go, Vector3 position) {
     go.transform().setPosition(position);
-    for (auto& body : go.getComponentsInChildren<Rigidbody>(true)) {
+    for (auto& body : go.GetComponentsInChildren<Rigidbody>(true)) {
         if (&body->gameObject() == &go) body->setPosition(position);
         body->setVelocity(Vector3());
         body->setAngularVelocity(Vector3());
@@ -114,7 +116,7 @@ std::optional<Accessor> activeAccessor(GameObject& go, const std::string& field)
                             error = own ? "'active' needs true or false" : "activeInHierarchy follows the parents; set 'active'";
                             return false;
                         }
-                        ref->SetActive(v.get<bool>());
+                        ref->setActive(v.get<bool>());
                         return true;
                     }};
 }
@@ -142,7 +144,7 @@ std::optional<Accessor> transformAccessor(GameObject& go, const std::string& fie
 std::optional<Accessor> locate(const FieldPath& p, std::string& error) {
     if (p.object.empty() && p.component == "Time") return timeAccessor();
     GameObject* owner = p.object.empty() ? nullptr : findAnyObject(p.object);
-    bool ownerHasComponent = owner && owner->getComponentByName(p.component);
+    bool ownerHasComponent = owner && owner->GetComponentByName(p.component);
     if (isActiveFlag(p.field) && !ownerHasComponent) {
         std::string path = p.object.empty() ? p.component : p.object + "/" + p.component;
         if (GameObject* go = findAnyObject(path)) return activeAccessor(*go, p.field);
@@ -154,21 +156,31 @@ std::optional<Accessor> locate(const FieldPath& p, std::string& error) {
         return std::nullopt;
     }
     if (p.component == "Transform") return transformAccessor(*owner, p.field, error);
-    Ref<Component> c = owner->getComponentByName(p.component);
+    Ref<Component> c = owner->GetComponentByName(p.component);
     if (!c) {
-        error = "'" + p.object + "' has no component '" + p.component + "'";
+        std::vector<std::string> present{"Transform"};
+        for (auto& other : owner->components())
+            if (const TypeInfo* t = TypeRegistry::Of(*other)) present.push_back(t->name);
+        error = "'" + p.object + "' has no component '" + p.component + "'" + didYouMean(p.component, present);
         return std::nullopt;
     }
-    const TypeInfo* info = TypeRegistry::of(*c);
-    const FieldInfo* f = info ? info->field(p.field) : nullptr;
+    const TypeInfo* info = TypeRegistry::Of(*c);
+    const FieldInfo* f = info ? info->Field(p.field) : nullptr;
     if (!f) {
-        error = p.component + " has no field '" + p.field + "'";
+        std::vector<std::string> fields;
+        if (info)
+            for (const FieldInfo& known : info->fields) fields.push_back(known.name);
+        error = p.component + " has no field '" + p.field + "'" + didYouMean(p.field, fields);
         return std::nullopt;
     }
     return Accessor{[c, f] { return writeFieldValue(*f, f->address(*c)); },
                     [c, f](const std::string& text, std::string& error) {
                         if (isReferenceKind(f->kind)) {
                             error = "reference fields cannot be set from a script";
+                            return false;
+                        }
+                        if (Limits::JsonNestsTooDeep(text)) {
+                            error = Limits::kJsonTooDeepMessage;
                             return false;
                         }
                         return readFieldValue(*f, f->address(*c), parseValue(text), error);
@@ -185,6 +197,21 @@ std::optional<nlohmann::json> readField(const FieldPath& p, std::string& error) 
 bool writeField(const FieldPath& p, const std::string& valueText, std::string& error) {
     auto a = locate(p, error);
     return a && a->write(valueText, error);
+}
+
+nlohmann::json readWatches(const std::vector<std::string>& watches) {
+    nlohmann::json values = nlohmann::json::object();
+    for (const std::string& w : watches) {
+        std::string error;
+        auto path = parseFieldPath(w);
+        if (!path) {
+            values[w] = {{"error", "not OBJECT/Component.field, OBJECT.active or Time.timeScale"}};
+            continue;
+        }
+        auto value = readField(*path, error);
+        values[w] = value ? *value : nlohmann::json{{"error", error}};
+    }
+    return values;
 }
 
 }  // namespace gorge::sim

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gorge {
 class GameObject;
@@ -29,6 +30,9 @@ std::optional<FieldPath> parseFieldPath(const std::string& text);
 std::optional<nlohmann::json> readField(const FieldPath& p, std::string& error);
 // Sets the value from text (JSON, a bare word as a string, "X Y Z" for a vector); false with a message.
 bool writeField(const FieldPath& p, const std::string& valueText, std::string& error);
+
+// Every watched value by its text, {"error": ...} in place of one that cannot be read.
+nlohmann::json readWatches(const std::vector<std::string>& watches);
 
 // An object by exact name or by path from a root, active or not; an active one wins a name clash.
 GameObject* findAnyObject(const std::string& nameOrPath);

@@ -42,15 +42,15 @@ void ScriptPlayer::deliver(const SimEvent& ev, double time) {
     if (ev.kind == Kind::Set) {
         std::string error;
         auto path = parseFieldPath(ev.key);
-        if (!path) Log::error("Sim", where(ev) + "'" + ev.key + "' is not OBJECT/Component.field, OBJECT.active or Time.timeScale");
-        else if (!writeField(*path, ev.value, error)) Log::error("Sim", where(ev) + error);
+        if (!path) Log::Error("Sim", where(ev) + "'" + ev.key + "' is not OBJECT/Component.field, OBJECT.active or Time.timeScale");
+        else if (!writeField(*path, ev.value, error)) Log::Error("Sim", where(ev) + error);
         return;
     }
     if (ev.kind == Kind::Tap || ev.kind == Kind::Press) return fingerDown(ev, ev.kind == Kind::Tap ? time + kTapSeconds : -1);
     if (ev.kind == Kind::Release) return fingerUp(ev);
     InputInjector* in = inputInjector();
     if (!in) {
-        Log::warn("Sim", where(ev) + "no input module, event ignored");
+        Log::Warn("Sim", where(ev) + "no input module, event ignored");
         return;
     }
     switch (ev.kind) {
@@ -66,20 +66,20 @@ void ScriptPlayer::deliver(const SimEvent& ev, double time) {
 void ScriptPlayer::fingerDown(const SimEvent& ev, double releaseAt) {
     InputInjector* in = inputInjector();
     GameObject* go = findAnyObject(ev.key);
-    Ref<RectTransform> rect = go ? go->getComponent<RectTransform>() : Ref<RectTransform>();
+    Ref<RectTransform> rect = go ? go->GetComponent<RectTransform>() : Ref<RectTransform>();
     if (!in || !go || !go->activeInHierarchy() || !rect) {
-        Log::error("Sim", where(ev) + "'" + ev.key + "' is not a UI object on the screen");
+        Log::Error("Sim", where(ev) + "'" + ev.key + "' is not a UI object on the screen");
         return;
     }
     if (heldFingers_.count(ev.key)) {
-        Log::warn("Sim", where(ev) + "'" + ev.key + "' is already held");
+        Log::Warn("Sim", where(ev) + "'" + ev.key + "' is already held");
         return;
     }
     Rect r = rect->screenRect();
     Vector2 middle(r.x + r.width / 2, r.y + r.height / 2);
-    Ref<GameObject> hit = EventSystem::raycast(middle);
+    Ref<GameObject> hit = EventSystem::Raycast(middle);
     if (!hit || (&hit->transform() != &go->transform() && !hit->transform().IsChildOf(go->transform())))
-        Log::warn("Sim", where(ev) + "the finger on '" + ev.key + "' lands on '" + (hit ? hit->name() : "nothing") + "'");
+        Log::Warn("Sim", where(ev) + "the finger on '" + ev.key + "' lands on '" + (hit ? hit->name() : "nothing") + "'");
     Finger finger{nextFinger_++, middle.x, middle.y};
     heldFingers_[ev.key] = finger;
     in->pointer(finger.id, middle.x, middle.y, PointerPhase::Down);
@@ -97,7 +97,7 @@ void ScriptPlayer::fingerUp(const SimEvent& ev) {
     auto held = heldFingers_.find(ev.key);
     InputInjector* in = inputInjector();
     if (held == heldFingers_.end() || !in) {
-        Log::warn("Sim", where(ev) + "'" + ev.key + "' is not held");
+        Log::Warn("Sim", where(ev) + "'" + ev.key + "' is not held");
         return;
     }
     // Lift where it went down, even if the object moved or went away since.

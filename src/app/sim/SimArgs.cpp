@@ -1,15 +1,30 @@
 #include "app/sim/SimArgs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 namespace gorge::sim {
 
 const char* simUsage() {
     return "usage: gorgeleap-sim --scene NAME [--seconds S] [--dt 0.016667] [--data-dir DIR] [--config FILE]\n"
-           "                     [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
-           "                     [--realtime] [--autopilot] [--render WxH --screenshot FILE.png --at SECONDS]\n"
+           "                     [--assets DIR] [--input FILE] [--watch OBJECT/PATH/Component.field]... [--report FILE|-]\n"
+           "                     [--trace FILE.jsonl [--every SECONDS]] [--realtime]\n"
+           "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
+
+           "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
+}
+
+std::string screenshotFileAt(const std::string& pattern, double seconds) {
+    std::ostringstream t;
+    t << seconds;
+    std::string out = pattern;
+    for (size_t at = out.find("%t"); at != std::string::npos; at = out.find("%t", at + t.str().size()))
+        out.replace(at, 2, t.str());
+    return out;
 }
 
 namespace {
@@ -22,6 +37,7 @@ bool toDouble(const std::string& s, double& out) {
 
 std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
+    bool everyGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -43,8 +59,15 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
         else if (a == "--watch") { if (!value(v)) return std::nullopt; o.watches.push_back(v); }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
-        else if (a == "--realtime") o.realtime = true;
-        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--trace") { if (!value(o.traceFile)) return std::nullopt; }
+        else if (a == "--every") {
+            if (!value(v) || !toDouble(v, o.traceEvery) || o.traceEvery <= 0) { error = "--every needs seconds > 0"; return std::nullopt; }
+            everyGiven = true;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(o.assetsDir, ec)) { error = "--assets: '" + o.assetsDir + "' is not a folder"; return std::nullopt; }
+        } else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');
@@ -57,7 +80,9 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
             }
         } else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--at") {
-            if (!value(v) || !toDouble(v, o.screenshotAt) || o.screenshotAt < 0) { error = "--at needs seconds >= 0"; return std::nullopt; }
+            double at = 0;
+            if (!value(v) || !toDouble(v, at) || at < 0) { error = "--at needs seconds >= 0"; return std::nullopt; }
+            o.screenshotTimes.push_back(at);
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
@@ -71,7 +96,21 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         o.renderWidth = 1280;
         o.renderHeight = 720;
     }
-    if (!o.screenshot.empty() && o.screenshotAt < 0) o.screenshotAt = o.seconds;
+    if (everyGiven && o.traceFile.empty()) {
+        error = "--every needs --trace FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshotTimes.empty() && o.screenshot.empty()) {
+        error = "--at needs --screenshot FILE.png";
+        return std::nullopt;
+    }
+    std::sort(o.screenshotTimes.begin(), o.screenshotTimes.end());
+    o.screenshotTimes.erase(std::unique(o.screenshotTimes.begin(), o.screenshotTimes.end()), o.screenshotTimes.end());
+    if (o.screenshotTimes.size() > 1 && o.screenshot.find("%t") == std::string::npos) {
+        error = "several --at need %t in the --screenshot name, or each picture overwrites the last";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.screenshotTimes.empty()) o.screenshotTimes.push_back(o.seconds);
     return o;
 }
 

@@ -16,13 +16,19 @@ struct SimOptions {
     std::string inputFile;
     std::vector<std::string> watches;
     std::string reportFile;       // "-" = stdout
+    std::string traceFile;        // the watched values as JSON lines, every traceEvery seconds
+    double traceEvery = 1;
+    std::string assetsDir;        // searched before the built-in assets
     bool realtime = false;        // pace frames to the wall clock
-    bool autopilot = false;
     // Rendering (needs a display or EGL): "--render 1280x720 --screenshot out.png --at 2.5".
+    // Several --at write a series; the file name then holds %t, replaced by the time.
     int renderWidth = 0, renderHeight = 0;
     std::string screenshot;
-    double screenshotAt = -1;
+    std::vector<double> screenshotTimes;  // sorted
 };
+
+// The screenshot file for a time: "%t" in the pattern becomes the seconds ("shot-%t.png" -> "shot-2.5.png").
+std::string screenshotFileAt(const std::string& pattern, double seconds);
 
 // Parses argv (without the program name); nullopt with a message in `error` on bad arguments.
 std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error);

@@ -1,6 +1,7 @@
 #include "app/sim/SimInput.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace gorge::sim {
@@ -52,6 +53,19 @@ std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std:
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(), [](const SimEvent& a, const SimEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+std::optional<std::vector<SimEvent>> readSimInputFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read input file '" + path + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto events = parseSimInput(text.str(), error);
+    if (!events) error = path + ": " + error;
     return events;
 }
 

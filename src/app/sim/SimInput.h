@@ -25,5 +25,7 @@ struct SimEvent {
 
 // Events sorted by time (stable); nullopt with "line N: ..." in `error` on a bad line.
 std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std::string& error);
+// The same from a file; the error then starts with the file name.
+std::optional<std::vector<SimEvent>> readSimInputFile(const std::string& path, std::string& error);
 
 }  // namespace gorge::sim

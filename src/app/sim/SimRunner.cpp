@@ -3,45 +3,42 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <thread>
 
 #include "app/sim/FieldPath.h"
 #include "app/sim/ScriptPlayer.h"
+#include "app/sim/TraceWriter.h"
 #include "app/sim/SimInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace gorge::sim {
 
 int runSim(const SimOptions& o) {
     std::vector<SimEvent> events;
     if (!o.inputFile.empty()) {
-        std::ifstream in(o.inputFile);
-        if (!in) {
-            std::cerr << "gorgeleap-sim: cannot read input file '" << o.inputFile << "'\n";
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string error;
-        auto parsed = parseSimInput(text.str(), error);
+        auto parsed = readSimInputFile(o.inputFile, error);
         if (!parsed) {
-            std::cerr << "gorgeleap-sim: " << o.inputFile << ": " << error << "\n";
+            std::cerr << "gorgeleap-sim: " << error << "\n";
             return 2;
         }
         events = std::move(*parsed);
     }
 
     std::vector<std::string> errorLines;
-    int listener = Log::addListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
+    int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
         if (level == LogLevel::Error) errorLines.push_back(std::string(tag) + ": " + std::string(msg));
     });
 
+    if (!o.assetsDir.empty()) Resources::setOverrideDir(std::filesystem::absolute(o.assetsDir).string());
     RuntimeOptions ropts;
     ropts.headless = o.renderWidth == 0;
     ropts.width = o.renderWidth > 0 ? o.renderWidth : 1280;
@@ -59,72 +56,80 @@ int runSim(const SimOptions& o) {
         installModules(engine, ropts);
         render::Renderer* renderer = render::Renderer::instance();
         if (!ropts.headless && !renderer) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: cannot render: " << render::Renderer::startupError()
                       << "\n(rendering needs a display or EGL and OpenGL 3.3: try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
             return 3;
         }
         if (!engine.loadSceneNow(o.scene)) {
-            Log::removeListener(listener);
+            Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
         ScriptPlayer script(std::move(events));
+        std::optional<TraceWriter> trace;
+        if (!o.traceFile.empty()) {
+            trace.emplace(o.traceFile, o.traceEvery, o.watches);
+            if (!trace->ok()) {
+                Log::RemoveListener(listener);
+                std::cerr << "gorgeleap-sim: cannot write the trace '" << o.traceFile << "'\n";
+                return 2;
+            }
+        }
         long frames = 0;
         double simulated = 0;
         // Count frames rather than summing dt, so that the run length does not drift.
         long totalFrames = static_cast<long>(o.seconds / o.dt + 0.5);
-        bool wantShot = renderer && !o.screenshot.empty();
+        const bool wantShots = renderer && !o.screenshotTimes.empty();
         // A screenshot later than the run keeps the run going until it is taken.
-        if (wantShot) totalFrames = std::max(totalFrames, static_cast<long>(std::ceil(o.screenshotAt / o.dt - 1e-9)));
-        bool shotTaken = false;
+        if (wantShots)
+            totalFrames = std::max(totalFrames, static_cast<long>(std::ceil(o.screenshotTimes.back() / o.dt - 1e-9)));
+        size_t nextShot = 0;
+        std::vector<std::string> shotFiles;
+        auto takeShot = [&] {
+            std::string file = screenshotFileAt(o.screenshot, o.screenshotTimes[nextShot++]);
+            if (!renderer->writeScreenshot(file)) status = 1;
+            shotFiles.push_back(file);
+        };
         while (frames < totalFrames && !engine.quitRequested()) {
             script.deliverDue(simulated);
             engine.frame(static_cast<float>(o.dt));
             ++frames;
             simulated = frames * o.dt;
-            if (wantShot && !shotTaken && simulated + 1e-9 >= o.screenshotAt) {
-                shotTaken = true;
-                if (!renderer->writeScreenshot(o.screenshot)) status = 1;
-            }
+            if (trace) trace->frameDone(simulated);
+            while (wantShots && nextShot < o.screenshotTimes.size() && simulated + 1e-9 >= o.screenshotTimes[nextShot])
+                takeShot();
             if (o.realtime) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(simulated));
         }
-        if (wantShot && !shotTaken) {
-            // A run that ends at once (no frames, or a quit) still shows its first frame.
+        if (wantShots && nextShot < o.screenshotTimes.size()) {
+            // A run that ends at once (no frames, or a quit) still shows its last frame.
             if (frames == 0) engine.frame(static_cast<float>(o.dt));
-            if (!renderer->writeScreenshot(o.screenshot)) status = 1;
+            while (nextShot < o.screenshotTimes.size()) takeShot();
         }
         auto wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 
-        nlohmann::json watched = nlohmann::json::object();
-        for (const std::string& w : o.watches) {
-            std::string error;
-            auto path = parseFieldPath(w);
-            if (!path) {
-                watched[w] = {{"error", "not OBJECT/Component.field"}};
-                continue;
-            }
-            auto value = readField(*path, error);
-            watched[w] = value ? *value : nlohmann::json{{"error", error}};
-        }
         report["scene"] = o.scene;
         report["gameSeconds"] = simulated;
         report["frames"] = engine.stats().frames;
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
         report["errors"] = {{"count", errorLines.size()}, {"lines", errorLines}};
-        report["watched"] = watched;
+        report["watched"] = readWatches(o.watches);
         report["activeScene"] = engine.activeSceneName();
         if (renderer) {
             report["render"] = {{"renderer", renderer->rendererName()},
                                 {"drawCalls", renderer->stats().drawCalls},
                                 {"culled", renderer->stats().culledItems}};
-            if (!o.screenshot.empty()) report["screenshot"] = o.screenshot;
+            if (!o.screenshot.empty()) {
+                report["screenshot"] = o.screenshot;
+                report["screenshots"] = shotFiles;
+            }
         }
     }
-    Log::removeListener(listener);
+    Log::RemoveListener(listener);
 
-    std::string text = report.dump(2);
+    // Watched strings and scene names may hold any bytes; the report is UTF-8 regardless.
+    std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (o.reportFile == "-") {
         std::cout << text << std::endl;
     } else if (!o.reportFile.empty()) {

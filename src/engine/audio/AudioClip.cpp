@@ -16,9 +16,9 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
 
 namespace {
 std::shared_ptr<const AudioClip> loadUncached(const std::string& path) {
-    auto file = Resources::find(path);
+    auto file = Resources::Find(path);
     if (!file) {
-        Log::error("Audio", "the clip '" + path + "' was not found; it plays as silence");
+        Log::Error("Audio", "the clip '" + path + "' was not found; it plays as silence");
         return nullptr;
     }
     std::ifstream in(*file, std::ios::binary);
@@ -29,7 +29,7 @@ std::shared_ptr<const AudioClip> loadUncached(const std::string& path) {
     std::shared_ptr<AudioClip> clip;
     if (data.size() >= 4 && data.compare(0, 4, "OggS") == 0) clip = decodeOgg(path, data, error);
     else clip = decodeWav(path, data, error);
-    if (!clip) Log::error("Audio", "the clip '" + path + "' cannot be played (" + error + "); it plays as silence");
+    if (!clip) Log::Error("Audio", "the clip '" + path + "' cannot be played (" + error + "); it plays as silence");
     return clip;
 }
 }  // namespace

@@ -41,16 +41,16 @@ AudioSource::~AudioSource() {
 }
 
 GORGE_COMPONENT(AudioSource) {
-    t.field("clip", &AudioSource::clip);
-    t.field("loop", &AudioSource::loop);
-    t.field("playOnAwake", &AudioSource::playOnAwake);
-    t.field("pitch", &AudioSource::pitch);
-    t.field("volume", &AudioSource::volume);
-    t.field("mute", &AudioSource::mute);
-    t.field("spatialBlend", &AudioSource::spatialBlend);
-    t.method("Play", &AudioSource::Play);
-    t.method("Stop", &AudioSource::Stop);
-    t.method("PlayOneShot", &AudioSource::PlayOneShotPath);
+    t.Field("clip", &AudioSource::clip);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("pitch", &AudioSource::pitch);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("mute", &AudioSource::mute);
+    t.Field("spatialBlend", &AudioSource::spatialBlend);
+    t.Method("Play", &AudioSource::Play);
+    t.Method("Stop", &AudioSource::Stop);
+    t.Method("PlayOneShot", &AudioSource::PlayOneShotPath);
 }
 
 }  // namespace gorge

@@ -32,7 +32,7 @@ VoiceParams paramsOf(const AudioSource& s, float volumeScale, bool oneShot) {
 std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) {
     static bool reported = false;
     auto report = [](LogLevel level, const std::string& line) {
-        if (!reported) Log::write(level, "Audio", line);
+        if (!reported) Log::Write(level, "Audio", line);
         reported = true;
     };
     std::string why;
@@ -70,7 +70,7 @@ AudioSystem::Voices& AudioSystem::voicesOf(const AudioSource& s) { return source
 AudioBackend::Voice AudioSystem::newVoice() {
     AudioBackend::Voice v = backend_->createVoice();
     if (v == AudioBackend::kNoVoice && !warnedNoVoice_) {
-        Log::warn("Audio", "the sound device has no voice left; further sounds are dropped");
+        Log::Warn("Audio", "the sound device has no voice left; further sounds are dropped");
         warnedNoVoice_ = true;
     }
     return v;

@@ -121,7 +121,7 @@ unsigned OpenAlAudio::buffer(const std::shared_ptr<const AudioClip>& clip) {
                  static_cast<ALsizei>(clip->pcm().size() * sizeof(short)), clip->frequency());
     if (alGetError() != AL_NO_ERROR) {
         if (id) alDeleteBuffers(1, &id);
-        Log::error("Audio", "OpenAL refused the clip '" + clip->name() + "'");
+        Log::Error("Audio", "OpenAL refused the clip '" + clip->name() + "'");
         id = 0;
     }
     buffers_[clip.get()] = Buffer{clip, id};

@@ -43,7 +43,7 @@ void Action::Invoke(const MethodArg& dynamicValue) const {
     for (const ActionCall& call : calls) {
         GameObject* go = call.target.getOrNull();
         if (!go) {
-            Log::error("Action", "the target of " + call.component + "." + call.method + " is missing");
+            Log::Error("Action", "the target of " + call.component + "." + call.method + " is missing");
             continue;
         }
         const MethodArg& arg = std::holds_alternative<std::monostate>(call.argument) ? dynamicValue : call.argument;
@@ -51,11 +51,11 @@ void Action::Invoke(const MethodArg& dynamicValue) const {
             go->SendMessage(call.method, detail::argToString(arg));
             continue;
         }
-        Ref<Component> c = go->getComponentByName(call.component);
-        const TypeInfo* info = c ? TypeRegistry::of(*c) : nullptr;
-        const MethodInfo* m = info ? info->method(call.method) : nullptr;
+        Ref<Component> c = go->GetComponentByName(call.component);
+        const TypeInfo* info = c ? TypeRegistry::Of(*c) : nullptr;
+        const MethodInfo* m = info ? info->Method(call.method) : nullptr;
         if (!m) {
-            Log::error("Action", "'" + go->name() + "' has no " + call.component + "." + call.method);
+            Log::Error("Action", "'" + go->name() + "' has no " + call.component + "." + call.method);
             continue;
         }
         guarded(c.get(), call.method, [&] { m->invoke(*c, arg); });

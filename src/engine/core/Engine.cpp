@@ -31,19 +31,19 @@ void forTree(GameObject& root, F&& f) {
 void logCallbackError(const Component* c, std::string_view callback, std::string_view what) {
     std::string who = c ? c->typeName() : std::string("?");
     std::string obj = c && c->alive() ? c->name() : std::string("?");
-    Log::error("Engine", Log::format("{}.{} on '{}': {}", who, callback, obj, what));
+    Log::Error("Engine", Log::Format("{}.{} on '{}': {}", who, callback, obj, what));
 }
 
 Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()) {
     currentEngine = this;
     TimeState::get().reset();
-    logListener_ = Log::addListener([this](LogLevel level, std::string_view, std::string_view) {
+    logListener_ = Log::AddListener([this](LogLevel level, std::string_view, std::string_view) {
         if (level == LogLevel::Error) ++stats_.errors;
     });
 }
 
 Engine::~Engine() {
-    Log::removeListener(logListener_);
+    Log::RemoveListener(logListener_);
     // Tear down without callbacks into game code: the process or test is ending.
     routines_.reset();
     objects_.clear();  // before the modules, which components may still call on their way out
@@ -65,7 +65,7 @@ void Engine::forEachModule(void (EngineModule::*hook)()) {
         try {
             (m.get()->*hook)();
         } catch (const std::exception& e) {
-            Log::error(m->moduleName(), e.what());
+            Log::Error(m->moduleName(), e.what());
         }
     }
 }
@@ -79,7 +79,7 @@ GameObject& Engine::createObject(const std::string& name, int sceneId) {
 
 void Engine::registerBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
-    const TypeInfo* info = TypeRegistry::of(b);
+    const TypeInfo* info = TypeRegistry::Of(b);
     uint32_t mask = info ? info->callbacks : ~0u;
     if (mask & kFixedUpdateBit) fixedUpdaters_.push_back(&b);
     if (mask & kUpdateBit) updaters_.push_back(&b);
@@ -273,7 +273,7 @@ void Engine::runFixedStep() {
         try {
             m->fixedStep(t.fixedDeltaTime);
         } catch (const std::exception& e) {
-            Log::error(m->moduleName(), e.what());
+            Log::Error(m->moduleName(), e.what());
         }
     }
     t.inFixedStep = false;
@@ -304,6 +304,7 @@ void Engine::frame(float realDeltaSeconds) {
     runPendingStarts();
     forEachLive(updaters_, "Update", [](Behaviour& b) { b.Update(); });
     routines_->resumeReady();
+    forEachModule(&EngineModule::afterUpdate);
     forEachLive(lateUpdaters_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     forEachModule(&EngineModule::lateUpdate);
 
@@ -340,7 +341,7 @@ void Engine::unloadSceneObjects(int keepSceneId) {
 bool Engine::loadSceneNow(const std::string& name) {
     std::optional<SceneFile> file = readSceneFile(name);
     if (!file) {
-        Log::error("SceneManager", "no scene named '" + name + "'; the current scene stays");
+        Log::Error("SceneManager", "no scene named '" + name + "'; the current scene stays");
         return false;
     }
     return loadSceneFromText(file->name, file->text);
@@ -361,7 +362,7 @@ bool Engine::loadSceneFromText(const std::string& label, const std::string& json
             }
         needsCompact_ = true;
         compact();
-        Log::error("SceneLoader", error);
+        Log::Error("SceneLoader", error);
         return false;
     }
     forEachModule(&EngineModule::sceneUnloading);

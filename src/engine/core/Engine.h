@@ -9,7 +9,7 @@
 //      FixedUpdate, then the modules' fixedStep (physics step, then trigger callbacks); then the
 //      modules' afterFixedSteps once (interpolated body poses)
 //   5. pending Start calls, then every Update
-//   6. routines whose wait is over resume
+//   6. routines whose wait is over resume, then the modules' afterUpdate (animators pose bones)
 //   7. every LateUpdate, then the modules' lateUpdate (camera-relative work, audio listener)
 //   8. destruction of objects whose Destroy is due
 //   9. modules' render, then the GUI pass (modules' beginGui, every OnGUI, modules' endGui)

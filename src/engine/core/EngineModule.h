@@ -13,6 +13,8 @@ public:
     virtual void fixedStep(float fixedDeltaTime) {}
     // Once per frame after the fixed steps (also when none ran), before Update: interpolated poses.
     virtual void afterFixedSteps() {}
+    // Once per frame after every Update and the routines, before LateUpdate: animation poses.
+    virtual void afterUpdate() {}
     virtual void lateUpdate() {}
     virtual void render() {}
     virtual void beginGui() {}

@@ -25,7 +25,7 @@ Object::~Object() { life_->alive = false; }
 void Object::Destroy(Object* target, float delaySeconds) {
     if (!target || !target->alive()) return;
     if (dynamic_cast<Transform*>(target)) {
-        Log::error("Engine", "a Transform cannot be destroyed on its own; destroy its GameObject");
+        Log::Error("Engine", "a Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
     Engine::current().queueDestroy(*target, delaySeconds);
@@ -35,7 +35,7 @@ void Object::Destroy(const Ref<GameObject>& target, float delaySeconds) { Destro
 
 void Object::DontDestroyOnLoad(GameObject& root) {
     if (root.transform().parent()) {
-        Log::warn("Engine", "DontDestroyOnLoad only works on root objects: '" + root.name() + "'");
+        Log::Warn("Engine", "DontDestroyOnLoad only works on root objects: '" + root.name() + "'");
         return;
     }
     std::function<void(GameObject&)> mark = [&](GameObject& go) {
@@ -46,7 +46,7 @@ void Object::DontDestroyOnLoad(GameObject& root) {
 }
 
 std::string Component::typeName() const {
-    if (const TypeInfo* info = TypeRegistry::of(*this)) return info->name;
+    if (const TypeInfo* info = TypeRegistry::Of(*this)) return info->name;
     // Unregistered (test or engine-internal) types: the demangled name without namespaces.
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
@@ -80,7 +80,7 @@ void Behaviour::setEnabled(bool on) {
 void Behaviour::StartCoroutine(Routine routine) {
     if (!alive()) return;
     if (!gameObject().activeInHierarchy()) {
-        Log::error("Engine", "coroutine not started: '" + name() + "' is inactive");
+        Log::Error("Engine", "coroutine not started: '" + name() + "' is inactive");
         return;
     }
     Engine::current().routines().start(*this, routine.release());
@@ -110,7 +110,7 @@ GameObject& GameObject::Create(const std::string& name) {
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::error("Engine", "layer " + std::to_string(layer) + " is out of 0..31 on '" + name_ + "'");
+        Log::Error("Engine", "layer " + std::to_string(layer) + " is out of 0..31 on '" + name_ + "'");
         return;
     }
     layer_ = layer;
@@ -122,7 +122,7 @@ void GameObject::refreshActiveInHierarchy() {
     for (Transform* c : transform_->children()) c->gameObject().refreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) {
+void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy_;
     activeSelf_ = active;
@@ -150,19 +150,19 @@ Component& GameObject::attach(std::unique_ptr<Component> c, bool runAwake) {
     return ref;
 }
 
-Ref<Component> GameObject::addComponentByName(const std::string& typeName) {
-    const TypeInfo* info = TypeRegistry::find(typeName);
+Ref<Component> GameObject::AddComponentByName(const std::string& typeName) {
+    const TypeInfo* info = TypeRegistry::Find(typeName);
     if (!info || !info->create) return {};
     return Ref<Component>(&attach(info->create(), true));
 }
 
-Ref<Component> GameObject::getComponentByName(const std::string& typeName) const {
-    const TypeInfo* info = TypeRegistry::find(typeName);
+Ref<Component> GameObject::GetComponentByName(const std::string& typeName) const {
+    const TypeInfo* info = TypeRegistry::Find(typeName);
     for (auto& c : components_) {
         if (!c->alive()) continue;
         if (info) {
-            const TypeInfo* ci = TypeRegistry::of(*c);
-            for (const TypeInfo* t = ci; t; t = TypeRegistry::find(t->baseType))
+            const TypeInfo* ci = TypeRegistry::Of(*c);
+            for (const TypeInfo* t = ci; t; t = TypeRegistry::Find(t->baseType))
                 if (t == info) return Ref<Component>(c.get());
         }
     }
@@ -225,14 +225,14 @@ std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(const std::strin
 
 GameObject& GameObject::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     GameObject& copy = cloneTree(original, parent);
-    copy.transform().setPositionAndRotation(position, rotation);
+    copy.transform().SetPositionAndRotation(position, rotation);
     Engine::current().activateNewTree(copy);
     return copy;
 }
 
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
     GameObject& copy = cloneTree(original, parent);
-    if (!parent) copy.transform().setPositionAndRotation(original.transform().position(), original.transform().rotation());
+    if (!parent) copy.transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
     Engine::current().activateNewTree(copy);
     return copy;
 }
@@ -243,7 +243,7 @@ GameObject& GameObject::InstantiatePrefab(const std::string& prefabName, Vector3
     GameObject* root = buildPrefab(prefabName, parent, error);
     if (!root) throw std::runtime_error(error);
     root->setName(root->name() + "(Clone)");
-    root->transform().setPositionAndRotation(position, rotation);
+    root->transform().SetPositionAndRotation(position, rotation);
     Engine::current().activateNewTree(*root);
     return *root;
 }
@@ -254,8 +254,8 @@ bool GameObject::SendMessage(const std::string& method, const std::string& argum
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->alive()) continue;
-        const TypeInfo* info = TypeRegistry::of(*c);
-        const MethodInfo* m = info ? info->method(method) : nullptr;
+        const TypeInfo* info = TypeRegistry::Of(*c);
+        const MethodInfo* m = info ? info->Method(method) : nullptr;
         if (!m) continue;
         any = true;
         guarded(c, method, [&] { m->invoke(*c, MethodArg{argument}); });

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Utf8.h"
 #include "platform/log.h"
 
 namespace gorge::Log {
@@ -29,7 +30,11 @@ const char* levelName(LogLevel l) {
 }
 }  // namespace
 
-void write(LogLevel level, std::string_view tag, std::string_view message) {
+void Write(LogLevel level, std::string_view tag, std::string_view message) {
+    // Messages quote files, scripts and answers from the network: the log stays UTF-8 all the same.
+    const std::string safeTag = ReplaceInvalidUtf8(tag), safeMessage = ReplaceInvalidUtf8(message);
+    tag = safeTag;
+    message = safeMessage;
     auto& s = sink();
     std::map<int, Listener> listeners;
     {
@@ -59,7 +64,7 @@ void setQuiet(bool quiet) {
     sink().quiet = quiet;
 }
 
-int addListener(Listener listener) {
+int AddListener(Listener listener) {
     auto& s = sink();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
@@ -67,7 +72,7 @@ int addListener(Listener listener) {
     return id;
 }
 
-void removeListener(int id) {
+void RemoveListener(int id) {
     std::lock_guard lock(sink().mutex);
     sink().listeners.erase(id);
 }

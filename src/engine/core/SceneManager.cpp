@@ -11,6 +11,6 @@ std::string activeSceneName() {
     return e ? e->activeSceneName() : std::string();
 }
 
-bool sceneExists(const std::string& name) { return resolveSceneName(name).has_value(); }
+bool SceneExists(const std::string& name) { return resolveSceneName(name).has_value(); }
 
 }  // namespace gorge::SceneManager

@@ -7,10 +7,10 @@
 
 namespace gorge {
 
-void Transform::markChanged() {
+void Transform::MarkChanged() {
     ++stamp_;
     worldValid_ = false;
-    for (Transform* c : children_) c->markChanged();
+    for (Transform* c : children_) c->MarkChanged();
 }
 
 void Transform::updateWorld() const {
@@ -31,17 +31,17 @@ void Transform::updateWorld() const {
 void Transform::setLocalPosition(Vector3 p) {
     if (!p.isFinite()) return;
     localPosition_ = p;
-    markChanged();
+    MarkChanged();
 }
 void Transform::setLocalRotation(Quaternion q) {
     if (!q.isFinite()) return;
     localRotation_ = q.normalized();
-    markChanged();
+    MarkChanged();
 }
 void Transform::setLocalScale(Vector3 s) {
     if (!s.isFinite()) return;
     localScale_ = s;
-    markChanged();
+    MarkChanged();
 }
 
 Vector3 Transform::position() const { updateWorld(); return worldPosition_; }
@@ -58,7 +58,7 @@ void Transform::setRotation(Quaternion q) {
     setLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
-void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     setPosition(p);
     setRotation(q);
 }
@@ -91,7 +91,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
             localPosition_ = wp;
         }
     }
-    markChanged();
+    MarkChanged();
     EngineAccess::refreshActive(gameObject());
     // Moving under an inactive parent (or out of one) switches the tree's callbacks.
     if (auto* engine = Engine::currentOrNull()) engine->propagateActive(gameObject(), wasActive);
@@ -128,7 +128,7 @@ Ref<Transform> Transform::Find(const std::string& path) const {
     return Ref<Transform>(const_cast<Transform*>(at));
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::siblingIndex() const {
     if (!parent_) return 0;
     auto& sib = parent_->children_;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());

@@ -41,13 +41,13 @@ void resolveInheritance() {
 }
 }  // namespace
 
-const FieldInfo* TypeInfo::field(const std::string& n) const {
+const FieldInfo* TypeInfo::Field(const std::string& n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
     return nullptr;
 }
 
-const MethodInfo* TypeInfo::method(const std::string& n) const {
+const MethodInfo* TypeInfo::Method(const std::string& n) const {
     // Later entries belong to the derived type and win over the base's.
     for (auto it = methods.rbegin(); it != methods.rend(); ++it)
         if (it->name == n) return &*it;
@@ -55,7 +55,7 @@ const MethodInfo* TypeInfo::method(const std::string& n) const {
 }
 
 namespace TypeRegistry {
-void add(TypeInfo info) {
+void Add(TypeInfo info) {
     auto& r = registry();
     std::string name = info.name;
     auto [it, inserted] = r.byName.insert_or_assign(name, std::move(info));
@@ -63,23 +63,23 @@ void add(TypeInfo info) {
     r.resolved = false;
 }
 
-const TypeInfo* find(const std::string& name) {
+const TypeInfo* Find(const std::string& name) {
     resolveInheritance();
     auto& r = registry();
     auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : &it->second;
 }
 
-const TypeInfo* find(std::type_index type) {
+const TypeInfo* Find(std::type_index type) {
     resolveInheritance();
     auto& r = registry();
     auto it = r.byType.find(type);
     return it == r.byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* of(const Component& c) { return find(std::type_index(typeid(c))); }
+const TypeInfo* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
 
-std::vector<const TypeInfo*> all() {
+std::vector<const TypeInfo*> All() {
     resolveInheritance();
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : registry().byName) out.push_back(&t);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/KeyNames.h"
+#include "platform/limits.h"
 
 namespace gorge {
 
@@ -47,6 +48,10 @@ std::vector<AxisSetting> defaultAxisSettings() {
 }
 
 std::optional<std::vector<AxisSetting>> parseAxisSettings(const std::string& jsonText, std::string& error) {
+    if (Limits::JsonNestsTooDeep(jsonText)) {
+        error = Limits::kJsonTooDeepMessage;
+        return std::nullopt;
+    }
     auto doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
         error = "expected an object with an array \"axes\"";

@@ -21,15 +21,15 @@ InputSystem* current = nullptr;
 });
 
 std::vector<AxisSetting> loadSettings() {
-    auto text = Resources::readText("config/input.json");
+    auto text = Resources::ReadText("config/input.json");
     if (!text) {
-        Log::warn("Input", "config/input.json not found, using the default axes");
+        Log::Warn("Input", "config/input.json not found, using the default axes");
         return defaultAxisSettings();
     }
     std::string error;
     auto parsed = parseAxisSettings(*text, error);
     if (!parsed) {
-        Log::error("Input", "config/input.json: " + error + "; using the default axes");
+        Log::Error("Input", "config/input.json: " + error + "; using the default axes");
         return defaultAxisSettings();
     }
     return *parsed;
@@ -44,7 +44,7 @@ InputSystem::InputSystem(const std::string& settingsJson) : state_(std::make_uni
     } else {
         std::string error;
         auto parsed = parseAxisSettings(settingsJson, error);
-        if (!parsed) Log::error("Input", "axis settings: " + error + "; using the default axes");
+        if (!parsed) Log::Error("Input", "axis settings: " + error + "; using the default axes");
         state_->axes = parsed ? *parsed : defaultAxisSettings();
     }
     state_->axisValues.assign(state_->axes.size(), 0);

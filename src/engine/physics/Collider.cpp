@@ -10,36 +10,36 @@ namespace gorge {
 
 GORGE_COMPONENT(BoxCollider) {
     colliderFields(t);
-    t.field("center", &BoxCollider::center);
-    t.field("size", &BoxCollider::size);
+    t.Field("center", &BoxCollider::center);
+    t.Field("size", &BoxCollider::size);
 }
 
 GORGE_COMPONENT(SphereCollider) {
     colliderFields(t);
-    t.field("center", &SphereCollider::center);
-    t.field("radius", &SphereCollider::radius);
+    t.Field("center", &SphereCollider::center);
+    t.Field("radius", &SphereCollider::radius);
 }
 
 GORGE_COMPONENT(CapsuleCollider) {
     colliderFields(t);
-    t.field("center", &CapsuleCollider::center);
-    t.field("radius", &CapsuleCollider::radius);
-    t.field("height", &CapsuleCollider::height);
-    t.field("direction", &CapsuleCollider::direction);
+    t.Field("center", &CapsuleCollider::center);
+    t.Field("radius", &CapsuleCollider::radius);
+    t.Field("height", &CapsuleCollider::height);
+    t.Field("direction", &CapsuleCollider::direction);
 }
 
 GORGE_COMPONENT(MeshCollider) {
     colliderFields(t);
-    t.field("convex", &MeshCollider::convex);
-    t.field("vertices", &MeshCollider::vertices);
-    t.field("triangles", &MeshCollider::triangles);
+    t.Field("convex", &MeshCollider::convex);
+    t.Field("vertices", &MeshCollider::vertices);
+    t.Field("triangles", &MeshCollider::triangles);
 }
 
 GORGE_COMPONENT(TerrainCollider) {
     colliderFields(t);
-    t.field("heightmapResolution", &TerrainCollider::heightmapResolution);
-    t.field("size", &TerrainCollider::size);
-    t.field("heights", &TerrainCollider::heights);
+    t.Field("heightmapResolution", &TerrainCollider::heightmapResolution);
+    t.Field("size", &TerrainCollider::size);
+    t.Field("heights", &TerrainCollider::heights);
 }
 
 Transform& RaycastHit::transform() const { return collider->transform(); }
@@ -56,7 +56,7 @@ Collider::~Collider() {
 
 Ref<Rigidbody> Collider::attachedRigidbody() const {
     if (state_->body) return Ref<Rigidbody>(state_->body);
-    return getComponentInParent<Rigidbody>();
+    return GetComponentInParent<Rigidbody>();
 }
 
 Bounds Collider::bounds() const {
@@ -93,7 +93,7 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float
     q.direction = direction;
     q.maxDistance = maxDistance;
     q.only = this;
-    return w->raycast(q, hit);
+    return w->Raycast(q, hit);
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> v, std::vector<int> tris) {

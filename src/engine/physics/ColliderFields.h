@@ -7,10 +7,10 @@ namespace gorge {
 
 template <class C>
 void colliderFields(TypeBuilder<C>& t) {
-    t.fieldAt("isTrigger", [](C& c) -> bool& { return c.isTrigger; });
-    t.fieldAt("material.dynamicFriction", [](C& c) -> float& { return c.material.dynamicFriction; });
-    t.fieldAt("material.staticFriction", [](C& c) -> float& { return c.material.staticFriction; });
-    t.fieldAt("material.bounciness", [](C& c) -> float& { return c.material.bounciness; });
+    t.FieldAt("isTrigger", [](C& c) -> bool& { return c.isTrigger; });
+    t.FieldAt("material.dynamicFriction", [](C& c) -> float& { return c.material.dynamicFriction; });
+    t.FieldAt("material.staticFriction", [](C& c) -> float& { return c.material.staticFriction; });
+    t.FieldAt("material.bounciness", [](C& c) -> float& { return c.material.bounciness; });
 }
 
 }  // namespace gorge

@@ -11,20 +11,20 @@ namespace {
 
 template <class J>
 void jointFields(TypeBuilder<J>& t) {
-    t.fieldAt("connectedBody", [](J& j) -> Ref<Rigidbody>& { return j.connectedBody; });
-    t.fieldAt("anchor", [](J& j) -> Vector3& { return j.anchor; });
-    t.fieldAt("axis", [](J& j) -> Vector3& { return j.axis; });
-    t.fieldAt("autoConfigureConnectedAnchor", [](J& j) -> bool& { return j.autoConfigureConnectedAnchor; });
-    t.fieldAt("connectedAnchor", [](J& j) -> Vector3& { return j.connectedAnchor; });
-    t.fieldAt("breakForce", [](J& j) -> float& { return j.breakForce; });
-    t.fieldAt("breakTorque", [](J& j) -> float& { return j.breakTorque; });
-    t.fieldAt("enableCollision", [](J& j) -> bool& { return j.enableCollision; });
+    t.FieldAt("connectedBody", [](J& j) -> Ref<Rigidbody>& { return j.connectedBody; });
+    t.FieldAt("anchor", [](J& j) -> Vector3& { return j.anchor; });
+    t.FieldAt("axis", [](J& j) -> Vector3& { return j.axis; });
+    t.FieldAt("autoConfigureConnectedAnchor", [](J& j) -> bool& { return j.autoConfigureConnectedAnchor; });
+    t.FieldAt("connectedAnchor", [](J& j) -> Vector3& { return j.connectedAnchor; });
+    t.FieldAt("breakForce", [](J& j) -> float& { return j.breakForce; });
+    t.FieldAt("breakTorque", [](J& j) -> float& { return j.breakTorque; });
+    t.FieldAt("enableCollision", [](J& j) -> bool& { return j.enableCollision; });
 }
 
 template <class J, class F>
 void limitFields(TypeBuilder<J>& t, const std::string& name, F limit) {
-    t.fieldAt(name + ".limit", [limit](J& j) -> float& { return limit(j).limit; });
-    t.fieldAt(name + ".bounciness", [limit](J& j) -> float& { return limit(j).bounciness; });
+    t.FieldAt(name + ".limit", [limit](J& j) -> float& { return limit(j).limit; });
+    t.FieldAt(name + ".bounciness", [limit](J& j) -> float& { return limit(j).bounciness; });
 }
 
 }  // namespace
@@ -33,21 +33,21 @@ GORGE_COMPONENT(FixedJoint) { jointFields(t); }
 
 GORGE_COMPONENT(HingeJoint) {
     jointFields(t);
-    t.field("useSpring", &HingeJoint::useSpring);
-    t.fieldAt("spring.spring", [](HingeJoint& j) -> float& { return j.spring.spring; });
-    t.fieldAt("spring.damper", [](HingeJoint& j) -> float& { return j.spring.damper; });
-    t.fieldAt("spring.targetPosition", [](HingeJoint& j) -> float& { return j.spring.targetPosition; });
-    t.field("useLimits", &HingeJoint::useLimits);
-    t.fieldAt("limits.min", [](HingeJoint& j) -> float& { return j.limits.min; });
-    t.fieldAt("limits.max", [](HingeJoint& j) -> float& { return j.limits.max; });
-    t.field("useMotor", &HingeJoint::useMotor);
-    t.fieldAt("motor.targetVelocity", [](HingeJoint& j) -> float& { return j.motor.targetVelocity; });
-    t.fieldAt("motor.force", [](HingeJoint& j) -> float& { return j.motor.force; });
+    t.Field("useSpring", &HingeJoint::useSpring);
+    t.FieldAt("spring.spring", [](HingeJoint& j) -> float& { return j.spring.spring; });
+    t.FieldAt("spring.damper", [](HingeJoint& j) -> float& { return j.spring.damper; });
+    t.FieldAt("spring.targetPosition", [](HingeJoint& j) -> float& { return j.spring.targetPosition; });
+    t.Field("useLimits", &HingeJoint::useLimits);
+    t.FieldAt("limits.min", [](HingeJoint& j) -> float& { return j.limits.min; });
+    t.FieldAt("limits.max", [](HingeJoint& j) -> float& { return j.limits.max; });
+    t.Field("useMotor", &HingeJoint::useMotor);
+    t.FieldAt("motor.targetVelocity", [](HingeJoint& j) -> float& { return j.motor.targetVelocity; });
+    t.FieldAt("motor.force", [](HingeJoint& j) -> float& { return j.motor.force; });
 }
 
 GORGE_COMPONENT(CharacterJoint) {
     jointFields(t);
-    t.field("swingAxis", &CharacterJoint::swingAxis);
+    t.Field("swingAxis", &CharacterJoint::swingAxis);
     limitFields(t, "lowTwistLimit", [](CharacterJoint& j) -> SoftJointLimit& { return j.lowTwistLimit; });
     limitFields(t, "highTwistLimit", [](CharacterJoint& j) -> SoftJointLimit& { return j.highTwistLimit; });
     limitFields(t, "swing1Limit", [](CharacterJoint& j) -> SoftJointLimit& { return j.swing1Limit; });
@@ -56,11 +56,11 @@ GORGE_COMPONENT(CharacterJoint) {
 
 GORGE_COMPONENT(SpringJoint) {
     jointFields(t);
-    t.field("spring", &SpringJoint::spring);
-    t.field("damper", &SpringJoint::damper);
-    t.field("minDistance", &SpringJoint::minDistance);
-    t.field("maxDistance", &SpringJoint::maxDistance);
-    t.field("tolerance", &SpringJoint::tolerance);
+    t.Field("spring", &SpringJoint::spring);
+    t.Field("damper", &SpringJoint::damper);
+    t.Field("minDistance", &SpringJoint::minDistance);
+    t.Field("maxDistance", &SpringJoint::maxDistance);
+    t.Field("tolerance", &SpringJoint::tolerance);
 }
 
 Joint::Joint() : state_(std::make_unique<physics_detail::JointState>()) {

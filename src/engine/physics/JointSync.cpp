@@ -14,11 +14,11 @@ void PhysicsWorld::syncJoints() {
     for (Joint* j : PhysicsRegistry::get().joints) {
         JointState& st = PhysicsAccess::state(*j);
         if (!j->alive() || !st.owner || st.broken) continue;
-        Ref<Rigidbody> self = j->getComponent<Rigidbody>();
+        Ref<Rigidbody> self = j->GetComponent<Rigidbody>();
         Rigidbody* other = j->connectedBody.getOrNull();
         if (!self) {
             if (!st.errorLogged)
-                Log::error("Physics", j->typeName() + " on '" + j->name() + "' needs a Rigidbody on its object; the joint does nothing");
+                Log::Error("Physics", j->typeName() + " on '" + j->name() + "' needs a Rigidbody on its object; the joint does nothing");
             st.errorLogged = true;
             continue;
         }

@@ -26,7 +26,7 @@ public:
         std::string error;
         if (Engine* e = Engine::currentOrNull())
             if (!PhysicsSettings::active().applySceneSection(e->sceneSettings(), error))
-                Log::error("Physics", "scene '" + e->activeSceneName() + "' physics settings: " + error);
+                Log::Error("Physics", "scene '" + e->activeSceneName() + "' physics settings: " + error);
         Time::setFixedDeltaTime(PhysicsSettings::active().fixedDeltaTime);
         world_.applySettings();
     }

@@ -5,6 +5,7 @@
 #include "platform/layers.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/limits.h"
 
 namespace gorge {
 
@@ -26,9 +27,9 @@ int layerOf(const Json& v, const PhysicsSettings& s) {
 PhysicsSettings& configCopy() {
     static PhysicsSettings config = [] {
         PhysicsSettings s;
-        if (auto text = Resources::readText("config/physics.json")) {
+        if (auto text = Resources::ReadText("config/physics.json")) {
             std::string error;
-            if (!s.apply(*text, error)) Log::error("Physics", "config/physics.json: " + error);
+            if (!s.apply(*text, error)) Log::Error("Physics", "config/physics.json: " + error);
         }
         return s;
     }();
@@ -58,6 +59,10 @@ void PhysicsSettings::setCollide(int a, int b, bool on) {
 }
 
 bool PhysicsSettings::apply(const std::string& jsonText, std::string& error) {
+    if (Limits::JsonNestsTooDeep(jsonText)) {
+        error = Limits::kJsonTooDeepMessage;
+        return false;
+    }
     Json j = Json::parse(jsonText, nullptr, false);
     if (!j.is_object()) {
         error = "expected a JSON object";
@@ -125,6 +130,10 @@ bool PhysicsSettings::apply(const std::string& jsonText, std::string& error) {
 }
 
 bool PhysicsSettings::applySceneSection(const std::string& sceneSettingsJson, std::string& error) {
+    if (Limits::JsonNestsTooDeep(sceneSettingsJson)) {
+        error = Limits::kJsonTooDeepMessage;
+        return false;
+    }
     Json j = Json::parse(sceneSettingsJson, nullptr, false);
     if (!j.is_object() || !j.contains("physics")) return true;
     return apply(j["physics"].dump(), error);

@@ -62,14 +62,14 @@ void preTickCallback(btDynamicsWorld* world, btScalar dt) {
 
 Rigidbody* findOwner(Collider& c) {
     for (Transform* t = &c.transform(); t; t = t->parent())
-        if (auto rb = t->gameObject().getComponent<Rigidbody>()) return rb.get();
+        if (auto rb = t->gameObject().GetComponent<Rigidbody>()) return rb.get();
     return nullptr;
 }
 
 // Whether an ancestor is a body that physics moves (not kinematic), whose writes are ours.
 bool movesWithBodyAbove(const Transform& t) {
     for (const Transform* p = t.parent(); p; p = p->parent())
-        if (auto rb = p->gameObject().getComponent<Rigidbody>())
+        if (auto rb = p->gameObject().GetComponent<Rigidbody>())
             if (!rb->isKinematic && PhysicsAccess::state(*rb).simulated()) return true;
     return false;
 }
@@ -180,7 +180,7 @@ void PhysicsWorld::syncColliders() {
             st.world = this;
             if (wanted && !owner) {
                 if (!st.errorLogged)
-                    Log::error("Physics", "WheelCollider on '" + c->name() +
+                    Log::Error("Physics", "WheelCollider on '" + c->name() +
                                               "' has no Rigidbody on its object or above it; the wheel does nothing");
                 st.errorLogged = true;
             }
@@ -230,14 +230,14 @@ void PhysicsWorld::rebuildCollider(Collider& c, Rigidbody* owner) {
     st.object.reset();
     if (!buildShape(c, c.transform().lossyScale(), st, offset, error)) {
         if (!st.errorLogged)
-            Log::error("Physics", c.typeName() + " on '" + c.name() + "': " + error + "; the collider is left out");
+            Log::Error("Physics", c.typeName() + " on '" + c.name() + "': " + error + "; the collider is left out");
         st.errorLogged = true;
         return;
     }
     bool concave = st.shape->isConcave();
     if (owner && concave && !owner->isKinematic && !c.isTrigger) {
         if (!st.errorLogged)
-            Log::error("Physics", c.typeName() + " on '" + c.name() +
+            Log::Error("Physics", c.typeName() + " on '" + c.name() +
                                       "' is concave and cannot belong to a dynamic body; set convex, or make the body kinematic");
         st.errorLogged = true;
         st.shape.reset();
@@ -321,7 +321,7 @@ void PhysicsWorld::syncBodies() {
         }
         if (!(r->mass > 0) || !std::isfinite(r->mass)) {
             if (!st.inertLogged)
-                Log::error("Physics", "Rigidbody on '" + r->name() + "': mass " + std::to_string(r->mass) +
+                Log::Error("Physics", "Rigidbody on '" + r->name() + "': mass " + std::to_string(r->mass) +
                                           " is not positive; the body is left out of the simulation");
             st.inertLogged = true;
             st.inert = true;
@@ -458,7 +458,7 @@ void PhysicsWorld::writeBack() {
         Pose g = objectPose(st);
         if (!g.position.isFinite() || !g.rotation.isFinite()) {
             // Never let a broken body spread NaN: put it back where it was, at rest.
-            Log::error("Physics", "Rigidbody on '" + r->name() + "' got a non-finite pose; it was reset");
+            Log::Error("Physics", "Rigidbody on '" + r->name() + "' got a non-finite pose; it was reset");
             st.body->setWorldTransform(st.latest.bt() * st.comFrame());
             st.body->setLinearVelocity(btVector3(0, 0, 0));
             st.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -470,6 +470,8 @@ void PhysicsWorld::writeBack() {
     }
     for (Rigidbody* r : PhysicsRegistry::get().bodies) {
         BodyState& st = PhysicsAccess::state(*r);
+        // An inert body has no Bullet body to carry its triggers and wheels.
+        if (!r->alive() || !st.simulated()) continue;
         for (Collider* c : st.triggers) placeObject(*c);
         for (WheelCollider* w : st.wheels) placeWheelSensor(*w);
     }
@@ -543,7 +545,7 @@ void PhysicsWorld::interpolate(float fraction) {
 }
 
 void PhysicsWorld::writePose(Rigidbody& r, const Pose& pose) {
-    r.transform().setPositionAndRotation(pose.position, pose.rotation);
+    r.transform().SetPositionAndRotation(pose.position, pose.rotation);
     rememberWrite(r);
 }
 

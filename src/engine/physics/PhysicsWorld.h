@@ -67,7 +67,7 @@ public:
         const btCollisionObject* ignore = nullptr;
         const Collider* only = nullptr;  // Collider::Raycast
     };
-    bool raycast(const RayQuery& q, RaycastHit& hit);
+    bool Raycast(const RayQuery& q, RaycastHit& hit);
     std::vector<RaycastHit> raycastAll(const RayQuery& q);
 
     // Component hooks.

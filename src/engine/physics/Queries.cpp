@@ -99,7 +99,7 @@ bool prepare(const PhysicsWorld::RayQuery& q, btVector3& from, btVector3& to, fl
 
 }  // namespace
 
-bool PhysicsWorld::raycast(const RayQuery& q, RaycastHit& hit) {
+bool PhysicsWorld::Raycast(const RayQuery& q, RaycastHit& hit) {
     btVector3 from, to;
     float length = 0;
     if (!prepare(q, from, to, length)) return false;

@@ -7,14 +7,14 @@
 namespace gorge {
 
 GORGE_COMPONENT(Rigidbody) {
-    t.field("mass", &Rigidbody::mass);
-    t.field("drag", &Rigidbody::drag);
-    t.field("angularDrag", &Rigidbody::angularDrag);
-    t.field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
-    t.field("useGravity", &Rigidbody::useGravity);
-    t.field("isKinematic", &Rigidbody::isKinematic);
-    t.field("freezeRotation", &Rigidbody::freezeRotation);
-    t.field("sleepThreshold", &Rigidbody::sleepThreshold);
+    t.Field("mass", &Rigidbody::mass);
+    t.Field("drag", &Rigidbody::drag);
+    t.Field("angularDrag", &Rigidbody::angularDrag);
+    t.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
+    t.Field("useGravity", &Rigidbody::useGravity);
+    t.Field("isKinematic", &Rigidbody::isKinematic);
+    t.Field("freezeRotation", &Rigidbody::freezeRotation);
+    t.Field("sleepThreshold", &Rigidbody::sleepThreshold);
 }
 
 namespace {
@@ -32,7 +32,7 @@ btRigidBody* live(const Rigidbody& r) {
 
 bool finite(Vector3 v, const Rigidbody& r, const char* what) {
     if (v.isFinite()) return true;
-    Log::error("Physics", std::string("Rigidbody on '") + r.name() + "': " + what + " is not finite; ignored");
+    Log::Error("Physics", std::string("Rigidbody on '") + r.name() + "': " + what + " is not finite; ignored");
     return false;
 }
 
@@ -245,7 +245,7 @@ void Rigidbody::WakeUp() {
     if (btRigidBody* b = live(*this)) b->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::isSleeping() const {
     btRigidBody* b = live(*this);
     return b && !b->isActive();
 }

@@ -55,7 +55,7 @@ void notify(Collider& side, F&& call) {
     if (auto body = side.attachedRigidbody(); body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
     for (GameObject* go : objects) {
         if (!go || !go->alive() || !go->activeInHierarchy()) continue;
-        std::vector<Ref<Behaviour>> behaviours = go->getComponents<Behaviour>();
+        std::vector<Ref<Behaviour>> behaviours = go->GetComponents<Behaviour>();
         for (auto& b : behaviours)
             if (Behaviour* p = b.getOrNull()) call(*p);
     }

@@ -12,32 +12,32 @@ namespace {
 
 template <class F>
 void curveFields(TypeBuilder<WheelCollider>& t, const std::string& name, F curve) {
-    t.fieldAt(name + ".extremumSlip", [curve](WheelCollider& w) -> float& { return curve(w).extremumSlip; });
-    t.fieldAt(name + ".extremumValue", [curve](WheelCollider& w) -> float& { return curve(w).extremumValue; });
-    t.fieldAt(name + ".asymptoteSlip", [curve](WheelCollider& w) -> float& { return curve(w).asymptoteSlip; });
-    t.fieldAt(name + ".asymptoteValue", [curve](WheelCollider& w) -> float& { return curve(w).asymptoteValue; });
-    t.fieldAt(name + ".stiffness", [curve](WheelCollider& w) -> float& { return curve(w).stiffness; });
+    t.FieldAt(name + ".extremumSlip", [curve](WheelCollider& w) -> float& { return curve(w).extremumSlip; });
+    t.FieldAt(name + ".extremumValue", [curve](WheelCollider& w) -> float& { return curve(w).extremumValue; });
+    t.FieldAt(name + ".asymptoteSlip", [curve](WheelCollider& w) -> float& { return curve(w).asymptoteSlip; });
+    t.FieldAt(name + ".asymptoteValue", [curve](WheelCollider& w) -> float& { return curve(w).asymptoteValue; });
+    t.FieldAt(name + ".stiffness", [curve](WheelCollider& w) -> float& { return curve(w).stiffness; });
 }
 
 }  // namespace
 
 GORGE_COMPONENT(WheelCollider) {
     colliderFields(t);
-    t.field("mass", &WheelCollider::mass);
-    t.field("radius", &WheelCollider::radius);
-    t.field("wheelDampingRate", &WheelCollider::wheelDampingRate);
-    t.field("suspensionDistance", &WheelCollider::suspensionDistance);
-    t.field("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
-    t.field("center", &WheelCollider::center);
-    t.fieldAt("suspensionSpring.spring", [](WheelCollider& w) -> float& { return w.suspensionSpring.spring; });
-    t.fieldAt("suspensionSpring.damper", [](WheelCollider& w) -> float& { return w.suspensionSpring.damper; });
-    t.fieldAt("suspensionSpring.targetPosition",
+    t.Field("mass", &WheelCollider::mass);
+    t.Field("radius", &WheelCollider::radius);
+    t.Field("wheelDampingRate", &WheelCollider::wheelDampingRate);
+    t.Field("suspensionDistance", &WheelCollider::suspensionDistance);
+    t.Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
+    t.Field("center", &WheelCollider::center);
+    t.FieldAt("suspensionSpring.spring", [](WheelCollider& w) -> float& { return w.suspensionSpring.spring; });
+    t.FieldAt("suspensionSpring.damper", [](WheelCollider& w) -> float& { return w.suspensionSpring.damper; });
+    t.FieldAt("suspensionSpring.targetPosition",
               [](WheelCollider& w) -> float& { return w.suspensionSpring.targetPosition; });
     curveFields(t, "forwardFriction", [](WheelCollider& w) -> WheelFrictionCurve& { return w.forwardFriction; });
     curveFields(t, "sidewaysFriction", [](WheelCollider& w) -> WheelFrictionCurve& { return w.sidewaysFriction; });
-    t.field("motorTorque", &WheelCollider::motorTorque);
-    t.field("brakeTorque", &WheelCollider::brakeTorque);
-    t.field("steerAngle", &WheelCollider::steerAngle);
+    t.Field("motorTorque", &WheelCollider::motorTorque);
+    t.Field("brakeTorque", &WheelCollider::brakeTorque);
+    t.Field("steerAngle", &WheelCollider::steerAngle);
 }
 
 WheelCollider::WheelCollider() : wheel_(std::make_unique<physics_detail::WheelState>()) {
@@ -73,12 +73,12 @@ void WheelCollider::setSprungMass(float kg) {
     wheel_->sprungMass = kg;
     wheel_->sprungMassSet = true;
     if (Ref<Rigidbody> body = attachedRigidbody())
-        for (auto& w : body->gameObject().getComponentsInChildren<WheelCollider>()) PhysicsAccess::wheel(*w).sprungMassSet = true;
+        for (auto& w : body->gameObject().GetComponentsInChildren<WheelCollider>()) PhysicsAccess::wheel(*w).sprungMassSet = true;
 }
 
 void WheelCollider::ResetSprungMasses() {
     if (Ref<Rigidbody> body = attachedRigidbody())
-        for (auto& w : body->gameObject().getComponentsInChildren<WheelCollider>()) PhysicsAccess::wheel(*w).sprungMassSet = false;
+        for (auto& w : body->gameObject().GetComponentsInChildren<WheelCollider>()) PhysicsAccess::wheel(*w).sprungMassSet = false;
     wheel_->sprungMassSet = false;
 }
 

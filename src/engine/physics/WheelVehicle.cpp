@@ -37,7 +37,7 @@ bool badWheel(WheelCollider& w, WheelState& ws) {
                !std::isfinite(w.radius) || !std::isfinite(w.suspensionDistance) || !std::isfinite(w.mass) ||
                !std::isfinite(w.wheelDampingRate) || !w.center.isFinite();
     if (bad && !ws.errorLogged) {
-        Log::error("Physics", "WheelCollider on '" + w.name() +
+        Log::Error("Physics", "WheelCollider on '" + w.name() +
                                   "' needs a positive radius and mass, a finite centre and a suspension distance and "
                                   "damping rate >= 0; the wheel does nothing");
         ws.errorLogged = true;
@@ -100,7 +100,7 @@ void simulateWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         q.hitTriggers = false;
         q.ignore = rb;
         RaycastHit hit;
-        bool hitSomething = world.raycast(q, hit);
+        bool hitSomething = world.Raycast(q, hit);
         ws.rayFrom = q.origin;
         ws.rayTo = q.origin - up * q.maxDistance;
         float x = hitSomething ? travel + r - (hit.distance - r) : -1;

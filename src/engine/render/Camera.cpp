@@ -43,12 +43,12 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 GORGE_COMPONENT(Camera) {
-    t.field("fieldOfView", &Camera::fieldOfView);
-    t.field("nearClipPlane", &Camera::nearClipPlane);
-    t.field("farClipPlane", &Camera::farClipPlane);
-    t.field("depth", &Camera::depth);
-    t.field("rect", &Camera::rect);
-    t.field("clearSky", &Camera::clearSky);
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("depth", &Camera::depth);
+    t.Field("rect", &Camera::rect);
+    t.Field("clearSky", &Camera::clearSky);
 }
 
 }  // namespace gorge

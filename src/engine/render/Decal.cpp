@@ -4,9 +4,9 @@
 namespace gorge {
 
 GORGE_COMPONENT(Decal) {
-    t.field("size", &Decal::size);
-    t.field("color", &Decal::color);
-    t.field("texture", &Decal::texture);
+    t.Field("size", &Decal::size);
+    t.Field("color", &Decal::color);
+    t.Field("texture", &Decal::texture);
 }
 
 }  // namespace gorge

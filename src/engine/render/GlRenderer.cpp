@@ -37,7 +37,7 @@ public:
     if (o.headless) return std::unique_ptr<EngineModule>();
     std::string error;
     auto r = GlRenderer::create(o, error);
-    if (!r) Log::error("Render", "cannot render: " + error);
+    if (!r) Log::Error("Render", "cannot render: " + error);
     return std::unique_ptr<EngineModule>(std::move(r));
 });
 
@@ -152,7 +152,7 @@ void GlRenderer::ensureTarget(int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::error("Render", Log::format("cannot make a {}x{} frame target", w, h));
+        Log::Error("Render", Log::Format("cannot make a {}x{} frame target", w, h));
         glDeleteFramebuffers(1, &fbo_);
         fbo_ = 0;
     }
@@ -162,7 +162,7 @@ void GlRenderer::ensureTarget(int w, int h) {
 }
 
 void GlRenderer::sceneLoaded() {
-    if (auto* e = Engine::currentOrNull()) RenderSettings::loadFromSceneSettings(e->sceneSettings());
+    if (auto* e = Engine::currentOrNull()) RenderSettings::LoadFromSceneSettings(e->sceneSettings());
 }
 
 std::string GlRenderer::rendererName() const { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
@@ -367,8 +367,8 @@ void GlRenderer::drawParticles(const Camera& cam, const Matrix4x4& vp) {
     for (ParticleSystem* ps : scene_.particles) {
         v.clear();
         for (const Particle& p : ps->particles()) {
-            float s = ps->sizeOf(p) * 0.5f;
-            Color c = ps->colorOf(p);
+            float s = ps->SizeOf(p) * 0.5f;
+            Color c = ps->ColorOf(p);
             Vector3 corners[4] = {p.position - right * s - up * s, p.position + right * s - up * s,
                                   p.position + right * s + up * s, p.position - right * s + up * s};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -451,7 +451,7 @@ bool GlRenderer::writeScreenshot(const std::string& path) {
     std::vector<unsigned char> px = readPixels(w, h);
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the frame is opaque whatever blending left in alpha
     if (px.empty() || !stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        Log::error("Render", "cannot write the screenshot '" + path + "'");
+        Log::Error("Render", "cannot write the screenshot '" + path + "'");
         return false;
     }
     return true;

@@ -8,7 +8,7 @@
 
 namespace gorge {
 
-Bounds Bounds::transformed(const Matrix4x4& m) const {
+Bounds Bounds::Transformed(const Matrix4x4& m) const {
     Vector3 c = m.MultiplyPoint(center);
     Vector3 e;
     for (int r = 0; r < 3; ++r)
@@ -16,7 +16,7 @@ Bounds Bounds::transformed(const Matrix4x4& m) const {
     return {c, e};
 }
 
-void Mesh::markChanged() {
+void Mesh::MarkChanged() {
     ++version_;
     if (vertices.empty()) {
         bounds_ = {};
@@ -44,14 +44,14 @@ void Mesh::RecalculateNormals() {
     for (Vector3& n : normals) n = n.normalized();
 }
 
-std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
+std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     auto mesh = render::buildPrimitive(name);
     if (!mesh) {
-        Log::error("Render", "unknown primitive '" + name + "'; showing a box");
-        mesh = primitive("Box");
+        Log::Error("Render", "unknown primitive '" + name + "'; showing a box");
+        mesh = Primitive("Box");
     }
     cache[name] = mesh;
     return mesh;

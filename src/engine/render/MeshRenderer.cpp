@@ -4,19 +4,19 @@
 namespace gorge {
 
 Bounds MeshRenderer::worldBounds() const {
-    auto filter = getComponent<MeshFilter>();
+    auto filter = GetComponent<MeshFilter>();
     if (!filter) return {transform().position(), {}};
-    return filter->mesh()->bounds().transformed(transform().localToWorldMatrix());
+    return filter->mesh()->bounds().Transformed(transform().localToWorldMatrix());
 }
 
 GORGE_COMPONENT(MeshRenderer) {
-    t.field("color", &MeshRenderer::color);
-    t.field("texture", &MeshRenderer::texture);
-    t.field("tiling", &MeshRenderer::tiling);
-    t.field("castShadows", &MeshRenderer::castShadows);
-    t.field("receiveShadows", &MeshRenderer::receiveShadows);
-    t.field("unlit", &MeshRenderer::unlit);
-    t.field("smoothness", &MeshRenderer::smoothness);
+    t.Field("color", &MeshRenderer::color);
+    t.Field("texture", &MeshRenderer::texture);
+    t.Field("tiling", &MeshRenderer::tiling);
+    t.Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+    t.Field("unlit", &MeshRenderer::unlit);
+    t.Field("smoothness", &MeshRenderer::smoothness);
 }
 
 }  // namespace gorge

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/limits.h"
+#include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
@@ -31,11 +33,32 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { emitting_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
+int ParticleSystem::particleCap() {
+    if (maxParticles > Limits::kMaxParticlesPerSystem && !limitLogged_) {
+        limitLogged_ = true;
+        Log::Error("Particles", "ParticleSystem on '" + name() + "': maxParticles " + std::to_string(maxParticles) +
+                                    " is above the limit of " + std::to_string(Limits::kMaxParticlesPerSystem) +
+                                    "; the limit applies");
+    }
+    return std::clamp(maxParticles, 0, Limits::kMaxParticlesPerSystem);
+}
+
+float ParticleSystem::emissionRate() {
+    if (rateOverTime > Limits::kMaxEmissionRate && !limitLogged_) {
+        limitLogged_ = true;
+        Log::Error("Particles", "ParticleSystem on '" + name() + "': rateOverTime " + std::to_string(rateOverTime) +
+                                    " is above the limit of " + std::to_string(int(Limits::kMaxEmissionRate)) +
+                                    " per second; the limit applies");
+    }
+    return rateOverTime > 0 ? std::min(rateOverTime, Limits::kMaxEmissionRate) : 0.0f;  // NaN emits nothing
+}
+
 void ParticleSystem::Emit(int count) {
     Vector3 origin = transform().position();
     Quaternion rot = transform().rotation();
     float spread = std::clamp(spreadAngle, 0.0f, 180.0f) * kDeg2Rad;
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) {
+    const int cap = particleCap();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) {
         // A direction inside the cone around forward, spread evenly over its solid angle.
         float cosT = 1 - nextRandom() * (1 - std::cos(spread));
         float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
@@ -49,9 +72,9 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Update() { simulate(Time::deltaTime()); }
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
-void ParticleSystem::simulate(float dt) {
+void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     Vector3 g{0, -9.81f * gravityModifier, 0};
     for (Particle& p : particles_) {
@@ -67,41 +90,42 @@ void ParticleSystem::simulate(float dt) {
         emitting_ = false;
         return;
     }
-    emitAccumulator_ += std::max(0.0f, rateOverTime) * dt;
+    // Never more than fit: a long step must not turn into a float too large for an int.
+    emitAccumulator_ = std::min(emitAccumulator_ + emissionRate() * dt, float(Limits::kMaxParticlesPerSystem));
     int n = static_cast<int>(emitAccumulator_);
     emitAccumulator_ -= static_cast<float>(n);
     Emit(n);
 }
 
-float ParticleSystem::sizeOf(const Particle& p) const {
+float ParticleSystem::SizeOf(const Particle& p) const {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return startSize + (endSize - startSize) * t;
 }
 
-Color ParticleSystem::colorOf(const Particle& p) const {
+Color ParticleSystem::ColorOf(const Particle& p) const {
     return Color::Lerp(startColor, endColor, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
 }
 
 GORGE_COMPONENT(ParticleSystem) {
-    t.field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.field("loop", &ParticleSystem::loop);
-    t.field("duration", &ParticleSystem::duration);
-    t.field("rateOverTime", &ParticleSystem::rateOverTime);
-    t.field("burstCount", &ParticleSystem::burstCount);
-    t.field("startLifetime", &ParticleSystem::startLifetime);
-    t.field("startSpeed", &ParticleSystem::startSpeed);
-    t.field("spreadAngle", &ParticleSystem::spreadAngle);
-    t.field("startSize", &ParticleSystem::startSize);
-    t.field("endSize", &ParticleSystem::endSize);
-    t.field("startColor", &ParticleSystem::startColor);
-    t.field("endColor", &ParticleSystem::endColor);
-    t.field("gravityModifier", &ParticleSystem::gravityModifier);
-    t.field("maxParticles", &ParticleSystem::maxParticles);
-    t.field("additive", &ParticleSystem::additive);
-    t.field("randomSeed", &ParticleSystem::randomSeed);
-    t.method("Play", &ParticleSystem::Play);
-    t.method("Stop", &ParticleSystem::Stop);
-    t.method("Emit", &ParticleSystem::Emit);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("loop", &ParticleSystem::loop);
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.Field("burstCount", &ParticleSystem::burstCount);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("spreadAngle", &ParticleSystem::spreadAngle);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("endSize", &ParticleSystem::endSize);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("endColor", &ParticleSystem::endColor);
+    t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("additive", &ParticleSystem::additive);
+    t.Field("randomSeed", &ParticleSystem::randomSeed);
+    t.Method("Play", &ParticleSystem::Play);
+    t.Method("Stop", &ParticleSystem::Stop);
+    t.Method("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace gorge

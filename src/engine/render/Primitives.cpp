@@ -138,7 +138,7 @@ std::shared_ptr<Mesh> buildPrimitive(const std::string& name) {
     else if (name == "Capsule") m = capsule();
     else if (name == "Plane") m = plane();
     else if (name == "Wheel") m = wheel();
-    if (m) m->markChanged();
+    if (m) m->MarkChanged();
     return m;
 }
 
@@ -154,7 +154,7 @@ std::shared_ptr<Mesh> buildHeightGrid(int w, int l, const std::vector<float>& h,
             addQuad(*m, a, a + 1, a + w + 1, a + w, Vector3::up());
         }
     m->RecalculateNormals();
-    m->markChanged();
+    m->MarkChanged();
     return m;
 }
 

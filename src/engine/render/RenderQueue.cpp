@@ -14,7 +14,7 @@ std::shared_ptr<Mesh> decalQuad() {
         m->normals.assign(4, Vector3::up());
         m->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         m->triangles = {0, 2, 1, 0, 3, 2};
-        m->markChanged();
+        m->MarkChanged();
         return m;
     }();
     return quad;
@@ -22,7 +22,7 @@ std::shared_ptr<Mesh> decalQuad() {
 
 void addMesh(SceneView& out, std::shared_ptr<Mesh> mesh, const Matrix4x4& model, DrawItem item) {
     if (!mesh || mesh->triangles.empty()) return;
-    item.bounds = mesh->bounds().transformed(model);
+    item.bounds = mesh->bounds().Transformed(model);
     item.mesh = std::move(mesh);
     item.model = model;
     out.items.push_back(std::move(item));
@@ -42,7 +42,7 @@ void collectScene(SceneView& out) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b || !b->alive() || !b->enabled()) continue;
             if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
-                auto filter = go.getComponent<MeshFilter>();
+                auto filter = go.GetComponent<MeshFilter>();
                 if (!filter) continue;
                 DrawItem item;
                 item.color = r->color;

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/limits.h"
 
 namespace gorge {
 
@@ -10,9 +11,9 @@ RenderSettings& RenderSettings::current() {
     return settings;
 }
 
-void RenderSettings::loadFromSceneSettings(const std::string& settingsJson) {
+void RenderSettings::LoadFromSceneSettings(const std::string& settingsJson) {
     RenderSettings s;
-    auto all = nlohmann::json::parse(settingsJson, nullptr, false);
+    auto all = Limits::JsonNestsTooDeep(settingsJson) ? nlohmann::json() : nlohmann::json::parse(settingsJson, nullptr, false);
     if (all.is_object() && all.contains("render")) {
         const auto& r = all["render"];
         auto color = [&](const char* key, Color& out) {
@@ -21,12 +22,12 @@ void RenderSettings::loadFromSceneSettings(const std::string& settingsJson) {
             if (v.is_array() && (v.size() == 3 || v.size() == 4) && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
                 out = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
             else
-                Log::error("Render", std::string("scene settings render.") + key + " must be [r, g, b]");
+                Log::Error("Render", std::string("scene settings render.") + key + " must be [r, g, b]");
         };
         auto number = [&](const char* key, float& out) {
             if (!r.contains(key)) return;
             if (r[key].is_number()) out = r[key].get<float>();
-            else Log::error("Render", std::string("scene settings render.") + key + " must be a number");
+            else Log::Error("Render", std::string("scene settings render.") + key + " must be a number");
         };
         color("ambientLight", s.ambientLight);
         color("skyTop", s.skyTop);

@@ -70,10 +70,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string&
     }
     // Vsync for the player; a hidden window renders as fast as it can.
     if (SDL_GL_SetSwapInterval(o.hiddenWindow ? 0 : 1) == 0) w->vsync_ = !o.hiddenWindow;
-    else if (!o.hiddenWindow) Log::warn("Render", std::string("no vsync: ") + SDL_GetError());
+    else if (!o.hiddenWindow) Log::Warn("Render", std::string("no vsync: ") + SDL_GetError());
     w->refreshSize();
     g_current = w.get();
-    Log::info("Render", Log::format("{} on {} ({}x{} pixels)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    Log::Info("Render", Log::Format("{} on {} ({}x{} pixels)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), w->drawW_, w->drawH_));
     return w;
 }

@@ -60,7 +60,7 @@ GLuint TextureCache::get(const std::string& path) {
         int w = 0, h = 0, n = 0;
         unsigned char* data = nullptr;
         if (path != "@placeholder")
-            if (auto file = Resources::find(path)) {
+            if (auto file = Resources::Find(path)) {
                 // Bottom row first, so that mesh uv (0, 0) is the picture's lower left corner.
                 stbi_set_flip_vertically_on_load(1);
                 data = stbi_load(file->c_str(), &w, &h, &n, 4);
@@ -71,7 +71,7 @@ GLuint TextureCache::get(const std::string& path) {
             stbi_image_free(data);
         } else {
             if (path != "@placeholder") {
-                Log::error("Render", "missing texture '" + path + "'; showing a placeholder");
+                Log::Error("Render", "missing texture '" + path + "'; showing a placeholder");
                 ++missing_;
             }
             const int n2 = 8;

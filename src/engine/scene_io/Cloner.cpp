@@ -35,9 +35,9 @@ GameObject& copyObjects(const GameObject& src, Transform* parent, CloneMap& m,
     m.map[&src.transform()] = &dst.transform();
     for (auto& c : src.components()) {
         if (!c->alive()) continue;
-        const TypeInfo* info = TypeRegistry::of(*c);
+        const TypeInfo* info = TypeRegistry::Of(*c);
         if (!info || !info->create) {
-            Log::warn("Instantiate", "component " + c->typeName() + " on '" + src.name() + "' is not registered and is not copied");
+            Log::Warn("Instantiate", "component " + c->typeName() + " on '" + src.name() + "' is not registered and is not copied");
             continue;
         }
         Component& copy = EngineAccess::attach(dst, info->create(), false);
@@ -59,7 +59,7 @@ GameObject& cloneTree(const GameObject& original, Transform* parent) {
     GameObject& root = copyObjects(original, parent, m, pairs, e.activeSceneId());
     root.setName(original.name() + "(Clone)");
     for (auto& [src, dst] : pairs) {
-        const TypeInfo* info = TypeRegistry::of(*src);
+        const TypeInfo* info = TypeRegistry::Of(*src);
         for (const FieldInfo& f : info->fields) {
             const void* from = f.address(const_cast<Component&>(*src));
             void* to = f.address(*dst);

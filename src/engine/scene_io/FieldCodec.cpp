@@ -1,14 +1,34 @@
 #include "engine/scene_io/FieldCodec.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace gorge {
 
 namespace {
 bool readFloat(const Json& v, float& out) {
-    if (!v.is_number()) return false;
+    // A double beyond the float range has no float value (converting it is undefined).
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())) return false;
     out = v.get<float>();
     return true;
+}
+
+bool readInt(const Json& v, int& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
+                               : v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     v.get<std::int64_t>() > std::numeric_limits<int>::max())
+        return false;
+    out = v.get<int>();
+    return true;
+}
+
+// A value as it stands in the file, cut short: an error line should not carry a whole file.
+std::string shortDump(const Json& v) {
+    std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.size() <= 80 ? text : text.substr(0, 77) + "...";
 }
 
 bool readFloats(const Json& v, float* out, size_t n) {
@@ -112,7 +132,7 @@ bool readFieldValue(const FieldInfo& f, void* m, const Json& v, std::string& err
             break;
         case FieldKind::Int:
             expected = "a whole number";
-            if ((ok = v.is_number_integer())) *static_cast<int*>(m) = v.get<int>();
+            ok = readInt(v, *static_cast<int*>(m));
             break;
         case FieldKind::Float:
             expected = "a number";
@@ -181,11 +201,7 @@ bool readFieldValue(const FieldInfo& f, void* m, const Json& v, std::string& err
             break;
         case FieldKind::IntList:
             expected = "a list of whole numbers";
-            ok = readList(v, *static_cast<std::vector<int>*>(m), [](const Json& e, int& out) {
-                if (!e.is_number_integer()) return false;
-                out = e.get<int>();
-                return true;
-            });
+            ok = readList(v, *static_cast<std::vector<int>*>(m), [](const Json& e, int& out) { return readInt(e, out); });
             break;
         case FieldKind::FloatList:
             expected = "a list of numbers";
@@ -219,7 +235,7 @@ bool readFieldValue(const FieldInfo& f, void* m, const Json& v, std::string& err
             error = "is a reference field";
             return false;
     }
-    if (!ok) error = std::string("expected ") + expected + ", got " + v.dump();
+    if (!ok) error = std::string("expected ") + expected + ", got " + shortDump(v);
     return ok;
 }
 

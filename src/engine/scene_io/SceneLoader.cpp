@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineAccess.h"
 #include "engine/scene_io/FieldCodec.h"
+#include "platform/limits.h"
+#include "engine/scene_io/JsonSyntax.h"
+#include "engine/scene_io/NearestName.h"
 #include "platform/resources.h"
 
 namespace gorge {
@@ -31,6 +34,10 @@ public:
 
     GameObject* build(const Json& desc, Transform* parent, GameObject* base, const std::string& parentPath, int depth);
     void resolve();
+    // The load's one error line for a value the JSON library refused to convert.
+    std::string wrongType(const Json::exception& e) const {
+        return file_ + ": object '" + path_ + "': a value of the wrong type (" + e.what() + ")";
+    }
     std::vector<GameObject*> roots;
     GameObject* first = nullptr;  // the first object built: the top of a prefab build
 
@@ -49,21 +56,59 @@ private:
 
     std::string file_;
     int sceneId_;
+    std::string path_;  // the object being built, for errors
+    int built_ = 0;
     std::vector<PendingRef> pending_;
 };
+
+// The checks every scene and prefab text passes before it is parsed; "" when it may be parsed.
+std::string refusedText(const std::string& text) {
+    if (text.size() > Limits::kMaxSceneFileBytes)
+        return "larger than " + std::to_string(Limits::kMaxSceneFileBytes) + " bytes";
+    if (Limits::JsonNestsTooDeep(text)) return Limits::kJsonTooDeepMessage;
+    return "";
+}
+
+std::vector<std::string> componentNames() {
+    std::vector<std::string> names;
+    for (const TypeInfo* t : TypeRegistry::All())
+        if (t->create) names.push_back(t->name);
+    return names;
+}
+
+std::vector<std::string> fieldNames(const TypeInfo* info) {
+    std::vector<std::string> names{"enabled"};
+    if (info)
+        for (const FieldInfo& f : info->fields) names.push_back(f.name);
+    return names;
+}
+
+std::vector<std::string> methodNames(const TypeInfo& info) {
+    std::vector<std::string> names;
+    for (const MethodInfo& m : info.methods) names.push_back(m.name);
+    return names;
+}
 
 const Json& prefabJson(const std::string& name, std::string& error) {
     static std::map<std::string, Json> cache;
     static const Json null;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    auto text = Resources::readText("prefabs/" + name + ".json");
+    auto text = Resources::ReadText("prefabs/" + name + ".json");
     if (!text) {
         error = "no prefab named '" + name + "'";
         return null;
     }
+    if (std::string refused = refusedText(*text); !refused.empty()) {
+        error = "prefabs/" + name + ".json: " + refused;
+        return null;
+    }
     Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (j.is_discarded()) {
+        error = "prefabs/" + name + ".json: " + jsonSyntaxError(*text);
+        return null;
+    }
+    if (!j.is_object()) {
         error = "prefabs/" + name + ".json: not a valid JSON object";
         return null;
     }
@@ -80,8 +125,12 @@ GameObject* Builder::build(const Json& desc, Transform* parent, GameObject* base
         if (prefab.is_object() && prefab.contains("name") && prefab["name"].is_string()) name = prefab["name"].get<std::string>();
     }
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    path_ = path;
     if (depth > 64) fail(path, "objects nest too deep (a prefab that includes itself?)");
     if (desc.contains("prefab")) return buildPrefabInstance(desc, parent, base, path, depth);
+    if (++built_ > Limits::kMaxObjectsPerLoad)
+        fail(path, "the load builds more than " + std::to_string(Limits::kMaxObjectsPerLoad) +
+                       " objects (prefabs that hold each other several times?)");
 
     GameObject& go = Engine::current().createObject(name, sceneId_);
     if (!first) first = &go;
@@ -136,7 +185,7 @@ void Builder::applyObjectKeys(GameObject& go, const Json& desc, const std::strin
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) fail(path, "unknown key '" + it.key() + "'");
+        if (!ok) fail(path, "unknown key '" + it.key() + "'" + didYouMean(it.key(), {std::begin(known), std::end(known)}));
     }
     if (desc.contains("name")) {
         if (!desc["name"].is_string()) fail(path, "'name' must be a string");
@@ -176,8 +225,8 @@ void Builder::addComponents(GameObject& go, const Json& list, GameObject* base, 
         if (!cdesc.is_object() || !cdesc.contains("type") || !cdesc["type"].is_string())
             fail(path, "each component needs a \"type\"");
         std::string typeName = cdesc["type"].get<std::string>();
-        const TypeInfo* info = TypeRegistry::find(typeName);
-        if (!info) fail(path, "unknown component '" + typeName + "'");
+        const TypeInfo* info = TypeRegistry::Find(typeName);
+        if (!info) fail(path, "unknown component '" + typeName + "'" + didYouMean(typeName, componentNames()));
         if (!info->create) fail(path, "component '" + typeName + "' cannot be created from a scene");
         Component& c = EngineAccess::attach(go, info->create(), false);
         for (auto it = cdesc.begin(); it != cdesc.end(); ++it) {
@@ -195,10 +244,10 @@ void Builder::addComponents(GameObject& go, const Json& list, GameObject* base, 
 
 void Builder::setField(Component& c, const std::string& typeName, const std::string& fieldName, const Json& value,
                        GameObject* base, const std::string& path) {
-    const TypeInfo* info = TypeRegistry::of(c);
-    const FieldInfo* f = info ? info->field(fieldName) : nullptr;
+    const TypeInfo* info = TypeRegistry::Of(c);
+    const FieldInfo* f = info ? info->Field(fieldName) : nullptr;
     std::string where = "field '" + typeName + "." + fieldName + "'";
-    if (!f) fail(path, "unknown " + where);
+    if (!f) fail(path, "unknown " + where + didYouMean(fieldName, fieldNames(info)));
     if (isReferenceKind(f->kind)) {
         // Resolved after the whole build: note the file now, which may be a prefab's.
         pending_.push_back(PendingRef{&c, f, value, base, file_ + ": object '" + path + "', " + where});
@@ -220,7 +269,7 @@ void Builder::applyOverrides(GameObject& root, const Json& overrides, const std:
         std::string typeName = compField.substr(0, dot), fieldName = compField.substr(dot + 1);
         Ref<Transform> target = root.transform().Find(childPath);
         if (!target) fail(path, "override '" + key + "': no child '" + childPath + "'");
-        Ref<Component> c = target->gameObject().getComponentByName(typeName);
+        Ref<Component> c = target->gameObject().GetComponentByName(typeName);
         if (!c) fail(path + (childPath.empty() ? "" : "/" + childPath), "override '" + key + "': no component '" + typeName + "'");
         setField(*c, typeName, fieldName, it.value(), &root, path + (childPath.empty() ? "" : "/" + childPath));
     }
@@ -256,7 +305,7 @@ void Builder::resolveOne(PendingRef& p) {
     auto err = [&](const std::string& what) { throw LoadError{p.where + ": " + what}; };
     auto object = [&](const Json& v) -> GameObject* {
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return nullptr;
-        if (!v.is_string()) err("expected an object path, got " + v.dump());
+        if (!v.is_string()) err("expected an object path, got " + std::string(v.type_name()));
         GameObject* go = lookup(v.get<std::string>(), p.base);
         if (!go) err("dangling reference '" + v.get<std::string>() + "'");
         return go;
@@ -300,6 +349,8 @@ void Builder::resolveOne(PendingRef& p) {
             for (auto& c : p.value) {
                 if (!c.is_object() || !c.contains("method") || !c["method"].is_string())
                     err("each call needs a \"method\"");
+                if (c.contains("component") && !c["component"].is_string())
+                    err("a call's \"component\" must be a component name");
                 ActionCall call;
                 call.target = Ref<GameObject>(object(c.value("target", Json(nullptr))));
                 call.component = c.value("component", "");
@@ -313,9 +364,10 @@ void Builder::resolveOne(PendingRef& p) {
                     else err("a call's \"arg\" must be a string, number or bool");
                 }
                 if (call.target && !call.component.empty()) {
-                    const TypeInfo* info = TypeRegistry::find(call.component);
-                    if (!info) err("unknown component '" + call.component + "' in a call");
-                    if (!info->method(call.method)) err("'" + call.component + "' has no bound method '" + call.method + "'");
+                    const TypeInfo* info = TypeRegistry::Find(call.component);
+                    if (!info) err("unknown component '" + call.component + "' in a call" + didYouMean(call.component, componentNames()));
+                    if (!info->Method(call.method))
+                        err("'" + call.component + "' has no bound method '" + call.method + "'" + didYouMean(call.method, methodNames(*info)));
                 }
                 action.calls.push_back(std::move(call));
             }
@@ -334,17 +386,21 @@ void Builder::resolve() {
 
 std::optional<std::string> resolveSceneName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
-    if (Resources::find("scenes/" + name + ".json")) return name;
+    if (Resources::Find("scenes/" + name + ".json")) return name;
     if (name.find('/') != std::string::npos) return std::nullopt;
-    // A bare name also finds a scene in a subfolder, as long as only one has that name.
+    // A bare name also finds a scene in a subfolder, as long as only one has that name (the same
+    // relative name in the author's folder and the built-in one is one scene: the author's).
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(Resources::assetDir()) / "scenes";
     std::optional<std::string> found;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
-        if (found) return std::nullopt;
-        found = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+    for (const std::string& dir : Resources::searchDirs()) {
+        const fs::path root = fs::path(dir) / "scenes";
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec) || it->path().filename() != name + ".json") continue;
+            std::string relative = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+            if (found && *found != relative) return std::nullopt;
+            found = relative;
+        }
     }
     return found;
 }
@@ -352,7 +408,7 @@ std::optional<std::string> resolveSceneName(const std::string& name) {
 std::optional<SceneFile> readSceneFile(const std::string& name) {
     auto resolved = resolveSceneName(name);
     if (!resolved) return std::nullopt;
-    auto text = Resources::readText("scenes/" + *resolved + ".json");
+    auto text = Resources::ReadText("scenes/" + *resolved + ".json");
     if (!text) return std::nullopt;
     return SceneFile{*resolved, std::move(*text)};
 }
@@ -360,9 +416,13 @@ std::optional<SceneFile> readSceneFile(const std::string& name) {
 bool buildScene(const std::string& label, const std::string& jsonText, int sceneId, std::vector<GameObject*>& roots,
                 std::string& settingsJson, std::string& error) {
     std::string file = "scenes/" + label + ".json";
+    if (std::string refused = refusedText(jsonText); !refused.empty()) {
+        error = file + ": " + refused;
+        return false;
+    }
     Json scene = Json::parse(jsonText, nullptr, false);
     if (scene.is_discarded()) {
-        error = file + ": not valid JSON";
+        error = file + ": not valid JSON: " + jsonSyntaxError(jsonText);
         return false;
     }
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
@@ -375,6 +435,9 @@ bool buildScene(const std::string& label, const std::string& jsonText, int scene
         b.resolve();
     } catch (const LoadError& e) {
         error = e.message;
+        return false;
+    } catch (const Json::exception& e) {
+        error = b.wrongType(e);
         return false;
     }
     settingsJson = scene.contains("settings") ? scene["settings"].dump() : "{}";
@@ -392,10 +455,12 @@ GameObject* buildPrefab(const std::string& name, Transform* parent, std::string&
         return root;
     } catch (const LoadError& err) {
         error = err.message;
-        // Never awoken: drop the half-built tree without callbacks.
-        if (b.first) Object::Destroy(b.first);
-        return nullptr;
+    } catch (const Json::exception& err) {
+        error = b.wrongType(err);
     }
+    // Never awoken: drop the half-built tree without callbacks.
+    if (b.first) Object::Destroy(b.first);
+    return nullptr;
 }
 
 }  // namespace gorge

@@ -6,7 +6,7 @@ namespace gorge {
 void Button::OnPointerDown(PointerEventData&) {
     if (!interactable || pressed_) return;
     pressed_ = true;
-    if (auto img = getComponent<Image>()) {
+    if (auto img = GetComponent<Image>()) {
         normalColor_ = img->color;
         img->color = Color(normalColor_.r * pressedTint.r, normalColor_.g * pressedTint.g, normalColor_.b * pressedTint.b,
                            normalColor_.a * pressedTint.a);
@@ -16,7 +16,7 @@ void Button::OnPointerDown(PointerEventData&) {
 void Button::OnPointerUp(PointerEventData&) {
     if (!pressed_) return;
     pressed_ = false;
-    if (auto img = getComponent<Image>()) img->color = normalColor_;
+    if (auto img = GetComponent<Image>()) img->color = normalColor_;
 }
 
 void Button::OnPointerClick(PointerEventData&) {
@@ -24,9 +24,9 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 GORGE_COMPONENT(Button) {
-    t.field("onClick", &Button::onClick);
-    t.field("interactable", &Button::interactable);
-    t.field("pressedTint", &Button::pressedTint);
+    t.Field("onClick", &Button::onClick);
+    t.Field("interactable", &Button::interactable);
+    t.Field("pressedTint", &Button::pressedTint);
 }
 
 }  // namespace gorge

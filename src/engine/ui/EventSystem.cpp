@@ -49,17 +49,17 @@ std::unique_ptr<EngineModule> makeUi(const RuntimeOptions&) { return std::make_u
 }  // namespace
 
 namespace EventSystem {
-Ref<GameObject> raycast(Vector2 p) {
+Ref<GameObject> Raycast(Vector2 p) {
     GameObject* top = nullptr;
     ui::forEachGraphic([&](Graphic& g) {
-        if (g.raycastTarget && g.hitTest(p)) top = &g.gameObject();
+        if (g.raycastTarget && g.HitTest(p)) top = &g.gameObject();
     });
     return Ref<GameObject>(top);
 }
 
 bool IsPointerOverGameObject(int pointerId) {
     auto* input = InputSystem::instance();
-    return input && raycast(input->pointerPosition(pointerId)).valid();
+    return input && Raycast(input->pointerPosition(pointerId)).valid();
 }
 }  // namespace EventSystem
 
@@ -77,7 +77,7 @@ void UiEventSystem::handle(const PointerEvent& e) {
     d.pointerId = e.id;
     d.delta = e.position - d.position;
     d.position = e.position;
-    Ref<GameObject> hit = EventSystem::raycast(e.position);
+    Ref<GameObject> hit = EventSystem::Raycast(e.position);
     d.pointerEnter = hit;
 
     switch (e.phase) {

@@ -32,7 +32,7 @@ Font::Font(const std::string& path) {
     int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
     stbtt_fontinfo info;
     if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
-        Log::error("UI", "cannot load the font '" + path + "'; text shows as boxes");
+        Log::Error("UI", "cannot load the font '" + path + "'; text shows as boxes");
         return;
     }
     float scale = stbtt_ScaleForPixelHeight(&info, bakeSize_);
@@ -57,7 +57,7 @@ Font::Font(const std::string& path) {
         pr.push_back({bakeSize_, static_cast<int>(r.first), nullptr, r.count, packed.data() + r.index, 0, 0});
     int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, pr.data(), static_cast<int>(pr.size()));
     stbtt_PackEnd(&pc);
-    if (!ok) Log::warn("UI", "some glyphs did not fit the font atlas");
+    if (!ok) Log::Warn("UI", "some glyphs did not fit the font atlas");
 
     glyphs_.resize(packed.size());
     for (size_t i = 0; i < packed.size(); ++i) {

@@ -4,32 +4,32 @@
 
 namespace gorge {
 
-bool Graphic::hitTest(Vector2 screenPoint) const { return ui::screenRectOf(gameObject()).Contains(screenPoint); }
+bool Graphic::HitTest(Vector2 screenPoint) const { return ui::screenRectOf(gameObject()).Contains(screenPoint); }
 
 GORGE_COMPONENT(Graphic) {
-    t.field("color", &Graphic::color);
-    t.field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 GORGE_COMPONENT(Image) {
-    t.inherit<Graphic>();
-    t.field("sprite", &Image::sprite);
-    t.field("fillAmount", &Image::fillAmount);
+    t.Inherit<Graphic>();
+    t.Field("sprite", &Image::sprite);
+    t.Field("fillAmount", &Image::fillAmount);
 }
 
 GORGE_COMPONENT(RawImage) {
-    t.inherit<Graphic>();
-    t.field("texture", &RawImage::texture);
-    t.field("uvRect", &RawImage::uvRect);
+    t.Inherit<Graphic>();
+    t.Field("texture", &RawImage::texture);
+    t.Field("uvRect", &RawImage::uvRect);
 }
 
 GORGE_COMPONENT(Text) {
-    t.inherit<Graphic>();
-    t.field("text", &Text::text);
-    t.field("fontSize", &Text::fontSize);
-    t.field("lineSpacing", &Text::lineSpacing);
-    t.field("wrap", &Text::wrap);
-    t.field("alignment", &Text::alignment);
+    t.Inherit<Graphic>();
+    t.Field("text", &Text::text);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("lineSpacing", &Text::lineSpacing);
+    t.Field("wrap", &Text::wrap);
+    t.Field("alignment", &Text::alignment);
 }
 
 }  // namespace gorge

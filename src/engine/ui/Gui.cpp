@@ -27,7 +27,7 @@ void setScreenSize(int width, int height) {
 void clearGuiRecord() { calls().clear(); }
 }  // namespace ui
 
-TextAnchor textAnchorFromName(const std::string& name) {
+TextAnchor TextAnchorFromName(const std::string& name) {
     static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
     for (int i = 0; i < 9; ++i)

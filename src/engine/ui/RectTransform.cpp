@@ -5,9 +5,9 @@ namespace gorge {
 
 Rect RectTransform::rect() const { return ui::canvasRectOf(gameObject()); }
 Rect RectTransform::screenRect() const { return ui::screenRectOf(gameObject()); }
-Ref<Canvas> RectTransform::canvas() const { return getComponentInParent<Canvas>(); }
+Ref<Canvas> RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }
 
-bool RectTransform::screenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const {
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const {
     if (!canvas()) return false;
     float s = ui::scaleOf(gameObject());
     Rect r = rect();
@@ -17,11 +17,11 @@ bool RectTransform::screenPointToLocalPoint(Vector2 screenPoint, Vector2& local)
 }
 
 GORGE_COMPONENT(RectTransform) {
-    t.field("anchorMin", &RectTransform::anchorMin);
-    t.field("anchorMax", &RectTransform::anchorMax);
-    t.field("pivot", &RectTransform::pivot);
-    t.field("anchoredPosition", &RectTransform::anchoredPosition);
-    t.field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchorMin", &RectTransform::anchorMin);
+    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("pivot", &RectTransform::pivot);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace gorge

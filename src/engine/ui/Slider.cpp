@@ -39,10 +39,10 @@ void Slider::OnDrag(PointerEventData& e) { fromPointer(e); }
 
 void Slider::fromPointer(const PointerEventData& e) {
     // The fill area (the fill's parent) is the track when there is one; else the slider itself.
-    Rect track = getComponent<RectTransform>() ? getComponent<RectTransform>()->screenRect() : Rect{};
+    Rect track = GetComponent<RectTransform>() ? GetComponent<RectTransform>()->screenRect() : Rect{};
     if (fillRect) {
         const Transform* p = fillRect->transform().parent();
-        if (p && p->gameObject().getComponent<RectTransform>()) track = p->gameObject().getComponent<RectTransform>()->screenRect();
+        if (p && p->gameObject().GetComponent<RectTransform>()) track = p->gameObject().GetComponent<RectTransform>()->screenRect();
     }
     if (track.width <= 0) return;
     setNormalizedValue(std::clamp((e.position.x - track.x) / track.width, 0.0f, 1.0f));
@@ -61,13 +61,13 @@ void Slider::updateVisuals() {
 }
 
 GORGE_COMPONENT(Slider) {
-    t.field("value", &Slider::value);
-    t.field("minValue", &Slider::minValue);
-    t.field("maxValue", &Slider::maxValue);
-    t.field("wholeNumbers", &Slider::wholeNumbers);
-    t.field("onValueChanged", &Slider::onValueChanged);
-    t.field("fillRect", &Slider::fillRect);
-    t.field("handleRect", &Slider::handleRect);
+    t.Field("value", &Slider::value);
+    t.Field("minValue", &Slider::minValue);
+    t.Field("maxValue", &Slider::maxValue);
+    t.Field("wholeNumbers", &Slider::wholeNumbers);
+    t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Field("fillRect", &Slider::fillRect);
+    t.Field("handleRect", &Slider::handleRect);
 }
 
 }  // namespace gorge

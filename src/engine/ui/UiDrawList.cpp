@@ -103,7 +103,7 @@ void appendCanvases(std::vector<UiQuad>& out) {
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             TextLayout layout;
             layout.pixelSize = static_cast<float>(text->fontSize) * scaleOf(g.gameObject());
-            layout.alignment = textAnchorFromName(text->alignment);
+            layout.alignment = TextAnchorFromName(text->alignment);
             layout.lineSpacing = text->lineSpacing;
             layout.wrap = text->wrap;
             appendText(text->text, r, layout, text->color, out);

@@ -11,23 +11,23 @@ Rect screenPixels() { return {0, 0, static_cast<float>(Screen::width()), static_
 Rect parentRectOf(const GameObject& go) {
     for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
         const GameObject& p = t->gameObject();
-        if (auto c = p.getComponent<Canvas>()) return c->canvasRect();
-        if (auto rt = p.getComponent<RectTransform>()) return rt->rect();
+        if (auto c = p.GetComponent<Canvas>()) return c->canvasRect();
+        if (auto rt = p.GetComponent<RectTransform>()) return rt->rect();
     }
     return screenPixels();
 }
 
 void visitTree(const GameObject& go, const std::function<void(Graphic&)>& visit) {
     if (!go.activeSelf()) return;
-    for (auto& g : go.getComponents<Graphic>())
+    for (auto& g : go.GetComponents<Graphic>())
         if (g->enabled()) visit(*g);
     for (Transform* child : go.transform().children()) visitTree(child->gameObject(), visit);
 }
 }  // namespace
 
 Rect canvasRectOf(const GameObject& go) {
-    if (auto c = go.getComponent<Canvas>()) return c->canvasRect();
-    auto rt = go.getComponent<RectTransform>();
+    if (auto c = go.GetComponent<Canvas>()) return c->canvasRect();
+    auto rt = go.GetComponent<RectTransform>();
     if (!rt) return parentRectOf(go);
     Rect parent = parentRectOf(go);
     float ax0 = parent.x + parent.width * rt->anchorMin.x, ay0 = parent.y + parent.height * rt->anchorMin.y;
@@ -39,7 +39,7 @@ Rect canvasRectOf(const GameObject& go) {
 }
 
 float scaleOf(const GameObject& go) {
-    auto c = go.getComponentInParent<Canvas>();
+    auto c = go.GetComponentInParent<Canvas>();
     return c ? c->scaleFactor() : 1.0f;
 }
 
@@ -48,7 +48,7 @@ Rect toScreen(const Rect& r, float s) {
 }
 
 Rect screenRectOf(const GameObject& go) {
-    if (!go.getComponentInParent<Canvas>()) {
+    if (!go.GetComponentInParent<Canvas>()) {
         // Outside any canvas the rectangle is already in pixels, y up.
         Rect r = canvasRectOf(go);
         return toScreen(r, 1.0f);
@@ -61,7 +61,7 @@ void forEachGraphic(const std::function<void(Graphic&)>& visit) {
     // A canvas nested in another is drawn as part of its parent's tree.
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](const Ref<Canvas>& c) {
                        const Transform* p = c->transform().parent();
-                       return !c->enabled() || (p && p->gameObject().getComponentInParent<Canvas>());
+                       return !c->enabled() || (p && p->gameObject().GetComponentInParent<Canvas>());
                    }),
                    canvases.end());
     std::stable_sort(canvases.begin(), canvases.end(),

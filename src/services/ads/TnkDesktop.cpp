@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/limits.h"
 
 namespace gorge::Tnk {
 
@@ -29,11 +30,11 @@ void setPlugin(std::shared_ptr<Plugin> p) { current() = std::move(p); }
 
 StandInSettings TnkDesktop::readSettings() {
     StandInSettings s;
-    auto text = Resources::readText("config/ad_standins.json");
+    auto text = Resources::ReadText("config/ad_standins.json");
     if (!text) return s;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = Limits::JsonNestsTooDeep(*text) ? nlohmann::json() : nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("tnk") || !doc["tnk"].is_object()) {
-        Log::warn(kTag, "config/ad_standins.json has no \"tnk\" section; using the defaults");
+        Log::Warn(kTag, "config/ad_standins.json has no \"tnk\" section; using the defaults");
         return s;
     }
     const nlohmann::json& t = doc["tnk"];
@@ -51,7 +52,7 @@ void TnkDesktop::post(double delay, const std::string& handler, const std::strin
 void TnkDesktop::prepareInterstitialAd(const std::string& placementId, const std::string& handlerName) {
     handlers_[placementId] = handlerName;
     loaded_[placementId] = !settings_.loadFails;
-    Log::info(kTag, "preparing interstitial '" + placementId + "' for '" + handlerName + "'");
+    Log::Info(kTag, "preparing interstitial '" + placementId + "' for '" + handlerName + "'");
     if (settings_.loadFails) post(settings_.loadSeconds, handlerName, "onFailureBinding", "stand-in: no ad to show");
     else post(settings_.loadSeconds, handlerName, "onLoadBinding", placementId);
 }
@@ -65,7 +66,7 @@ void TnkDesktop::showInterstitialAd(const std::string& placementId) {
     // Like the network's, a shown interstitial is used up; it needs preparing again.
     loaded_[placementId] = false;
     shown_ = placementId;
-    Log::info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
+    Log::Info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
     post(0, handler, "onShowBinding", "");
     if (settings_.autoCloseSeconds > 0) {
         events_.push_back(Event{Time::unscaledTime() + settings_.autoCloseSeconds, "", "close", std::to_string(settings_.autoCloseType)});
@@ -76,13 +77,13 @@ void TnkDesktop::closeInterstitial(int closeType) {
     if (shown_.empty()) return;
     std::string placement = shown_;
     shown_.clear();
-    Log::info(kTag, "[Tnk interstitial placeholder: " + placement + "] closed, type " + std::to_string(closeType));
+    Log::Info(kTag, "[Tnk interstitial placeholder: " + placement + "] closed, type " + std::to_string(closeType));
     post(0, handlers_[placement], "onCloseBinding", std::to_string(closeType));
 }
 
 void TnkDesktop::showBannerAd(const std::string& placementId, BannerPosition position) {
     banners_[placementId] = position;
-    Log::info(kTag, "[Tnk banner placeholder: " + placementId + "] shown at position " + std::to_string(static_cast<int>(position)));
+    Log::Info(kTag, "[Tnk banner placeholder: " + placementId + "] shown at position " + std::to_string(static_cast<int>(position)));
 }
 
 void TnkDesktop::showBannerAd(const std::string& placementId, BannerPosition position, const std::string& handlerName) {
@@ -107,7 +108,7 @@ void TnkDesktop::deliverDue(double now) {
         if (e.handler.empty()) continue;  // prepared without a handler: nobody listens
         Ref<GameObject> target = GameObject::Find(e.handler);
         if (!target) {
-            Log::warn(kTag, "no handler object '" + e.handler + "' for " + e.method);
+            Log::Warn(kTag, "no handler object '" + e.handler + "' for " + e.method);
             continue;
         }
         target->SendMessage(e.method, e.argument);

@@ -27,7 +27,7 @@ bool isAlphabet(char c) {
 }
 }  // namespace
 
-std::string aes128CbcEncrypt(std::string_view plain, const Block& key, const Block& iv) {
+std::string Aes128CbcEncrypt(std::string_view plain, const Block& key, const Block& iv) {
     Context ctx = newContext();
     std::string out(plain.size() + 16, '\0');
     int written = 0, last = 0;
@@ -40,7 +40,7 @@ std::string aes128CbcEncrypt(std::string_view plain, const Block& key, const Blo
     return out;
 }
 
-std::optional<std::string> aes128CbcDecrypt(std::string_view cipher, const Block& key, const Block& iv) {
+std::optional<std::string> Aes128CbcDecrypt(std::string_view cipher, const Block& key, const Block& iv) {
     if (cipher.empty() || cipher.size() % 16 != 0) return std::nullopt;
     Context ctx = newContext();
     std::string out(cipher.size() + 16, '\0');
@@ -53,14 +53,14 @@ std::optional<std::string> aes128CbcDecrypt(std::string_view cipher, const Block
     return out;
 }
 
-std::string base64Encode(std::string_view in) {
+std::string Base64Encode(std::string_view in) {
     std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(bytes(out), bytes(in), static_cast<int>(in.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
 
-std::optional<std::string> base64Decode(std::string_view text) {
+std::optional<std::string> Base64Decode(std::string_view text) {
     // EVP_DecodeBlock neither skips inner white space nor reports the padding, so the text is
     // checked and cleaned here first.
     std::string clean;

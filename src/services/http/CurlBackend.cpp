@@ -15,8 +15,8 @@ public:
     static std::unique_ptr<CurlBackend> create();
     ~CurlBackend() override;
 
-    std::uint64_t start(Request request, Completion completion) override;
-    void cancel(std::uint64_t id) override;
+    std::uint64_t Start(Request request, Completion completion) override;
+    void Cancel(std::uint64_t id) override;
     size_t pendingCount() const override { return transfers_.size() + deferred_.size(); }
     void pump() override;
     void sceneUnloading() override;
@@ -118,11 +118,11 @@ CurlBackend::~CurlBackend() {
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::uint64_t CurlBackend::start(Request request, Completion completion) {
+std::uint64_t CurlBackend::Start(Request request, Completion completion) {
     std::uint64_t id = nextId_++;
     bool picture = request.picture;
     auto failLater = [&](const std::string& error) {
-        Log::warn("Http", error);
+        Log::Warn("Http", error);
         deferred_.push(id, [completion = std::move(completion), picture, error] { completeWithError(completion, picture, error); });
         return id;
     };
@@ -153,7 +153,7 @@ void CurlBackend::remove(std::uint64_t id) {
     transfers_.erase(it);
 }
 
-void CurlBackend::cancel(std::uint64_t id) {
+void CurlBackend::Cancel(std::uint64_t id) {
     remove(id);
     deferred_.drop(id);
 }

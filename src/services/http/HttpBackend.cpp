@@ -46,11 +46,11 @@ void setBackend(std::unique_ptr<HttpBackend> b) { current() = std::move(b); }
 void setLimits(const Limits& limits) { currentLimits() = limits; }
 const Limits& limits() { return currentLimits(); }
 
-std::uint64_t start(Request request, Completion completion) { return backend().start(std::move(request), std::move(completion)); }
-void cancel(std::uint64_t id) { backend().cancel(id); }
+std::uint64_t Start(Request request, Completion completion) { return backend().Start(std::move(request), std::move(completion)); }
+void Cancel(std::uint64_t id) { backend().Cancel(id); }
 size_t pendingCount() { return backend().pendingCount(); }
 
-Awaiter<TextResult> post(std::string url, std::string body, std::vector<Header> headers) {
+Awaiter<TextResult> Post(std::string url, std::string body, std::vector<Header> headers) {
     Request r;
     r.url = std::move(url);
     r.body = std::move(body);
@@ -59,7 +59,7 @@ Awaiter<TextResult> post(std::string url, std::string body, std::vector<Header> 
     return Awaiter<TextResult>(std::move(r));
 }
 
-Awaiter<PictureResult> getPicture(std::string url) {
+Awaiter<PictureResult> GetPicture(std::string url) {
     Request r;
     r.url = std::move(url);
     r.picture = true;

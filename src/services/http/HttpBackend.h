@@ -15,8 +15,8 @@ namespace gorge::Http {
 class HttpBackend {
 public:
     virtual ~HttpBackend() = default;
-    virtual std::uint64_t start(Request request, Completion completion) = 0;
-    virtual void cancel(std::uint64_t id) = 0;
+    virtual std::uint64_t Start(Request request, Completion completion) = 0;
+    virtual void Cancel(std::uint64_t id) = 0;
     virtual size_t pendingCount() const = 0;
     // Advances the transfers without waiting and runs the completions that are due.
     virtual void pump() = 0;

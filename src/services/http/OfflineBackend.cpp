@@ -2,7 +2,7 @@
 
 namespace gorge::Http {
 
-std::uint64_t OfflineBackend::start(Request request, Completion completion) {
+std::uint64_t OfflineBackend::Start(Request request, Completion completion) {
     std::uint64_t id = nextId_++;
     bool picture = request.picture;
     std::string error = "offline: " + reason_;

@@ -10,8 +10,8 @@ namespace gorge::Http {
 class OfflineBackend final : public HttpBackend {
 public:
     explicit OfflineBackend(std::string reason) : reason_(std::move(reason)) {}
-    std::uint64_t start(Request request, Completion completion) override;
-    void cancel(std::uint64_t id) override { deferred_.drop(id); }
+    std::uint64_t Start(Request request, Completion completion) override;
+    void Cancel(std::uint64_t id) override { deferred_.drop(id); }
     size_t pendingCount() const override { return deferred_.size(); }
     void pump() override { deferred_.runAll(); }
     void sceneUnloading() override {}

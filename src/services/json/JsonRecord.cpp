@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json.h"
+#include "platform/limits.h"
 
 namespace gorge::Json {
 
@@ -10,14 +11,14 @@ const Record::Value* Record::find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<std::string> Record::getString(std::string_view name) const {
+std::optional<std::string> Record::GetString(std::string_view name) const {
     const Value* v = find(name);
     if (v == nullptr) return std::nullopt;
     if (auto* s = std::get_if<std::string>(v)) return *s;
     return std::nullopt;
 }
 
-std::optional<double> Record::getNumber(std::string_view name) const {
+std::optional<double> Record::GetNumber(std::string_view name) const {
     const Value* v = find(name);
     if (v == nullptr) return std::nullopt;
     if (auto* i = std::get_if<std::int64_t>(v)) return static_cast<double>(*i);
@@ -25,7 +26,7 @@ std::optional<double> Record::getNumber(std::string_view name) const {
     return std::nullopt;
 }
 
-std::optional<bool> Record::getBool(std::string_view name) const {
+std::optional<bool> Record::GetBool(std::string_view name) const {
     const Value* v = find(name);
     if (v == nullptr) return std::nullopt;
     if (auto* b = std::get_if<bool>(v)) return *b;
@@ -53,6 +54,10 @@ std::string Record::dump() const {
 }
 
 std::optional<Record> Record::parse(std::string_view text, std::string* error) {
+    if (Limits::JsonNestsTooDeep(text)) {
+        if (error) *error = Limits::kJsonTooDeepMessage;
+        return std::nullopt;
+    }
     nlohmann::ordered_json j;
     try {
         j = nlohmann::ordered_json::parse(text);
@@ -66,12 +71,12 @@ std::optional<Record> Record::parse(std::string_view text, std::string* error) {
     }
     Record r;
     for (const auto& [name, v] : j.items()) {
-        if (v.is_string()) r.setString(name, v.get<std::string>());
-        else if (v.is_number_integer() && !v.is_number_unsigned()) r.setInteger(name, v.get<std::int64_t>());
+        if (v.is_string()) r.SetString(name, v.get<std::string>());
+        else if (v.is_number_integer() && !v.is_number_unsigned()) r.SetInteger(name, v.get<std::int64_t>());
         else if (v.is_number_unsigned() && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX))
-            r.setInteger(name, static_cast<std::int64_t>(v.get<std::uint64_t>()));
-        else if (v.is_number()) r.setNumber(name, v.get<double>());
-        else if (v.is_boolean()) r.setBool(name, v.get<bool>());
+            r.SetInteger(name, static_cast<std::int64_t>(v.get<std::uint64_t>()));
+        else if (v.is_number()) r.SetNumber(name, v.get<double>());
+        else if (v.is_boolean()) r.SetBool(name, v.get<bool>());
     }
     return r;
 }

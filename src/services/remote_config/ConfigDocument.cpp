@@ -1,10 +1,15 @@
 #include "services/remote_config/ConfigDocument.h"
+#include "platform/limits.h"
 
 #include <nlohmann/json.hpp>
 
 namespace gorge::RemoteConfig {
 
 std::optional<ConfigValues> parseConfigDocument(std::string_view text, std::string& error) {
+    if (Limits::JsonNestsTooDeep(text)) {
+        error = "the answer's " + Limits::kJsonTooDeepMessage;
+        return std::nullopt;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the answer is not a JSON object";

@@ -4,7 +4,7 @@
 
 namespace gorge::RemoteConfig {
 
-int ConfigValues::getInt(const std::string& key, int defaultValue) const {
+int ConfigValues::GetInt(const std::string& key, int defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     const auto* whole = std::get_if<std::int64_t>(&it->second);
@@ -12,7 +12,7 @@ int ConfigValues::getInt(const std::string& key, int defaultValue) const {
     return static_cast<int>(*whole);
 }
 
-std::string ConfigValues::getString(const std::string& key, const std::string& defaultValue) const {
+std::string ConfigValues::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     const auto* text = std::get_if<std::string>(&it->second);

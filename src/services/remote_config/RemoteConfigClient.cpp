@@ -38,7 +38,7 @@ void deliver(const ConfigResponse& response) {
         try {
             handler(response);
         } catch (const std::exception& e) {
-            Log::error("RemoteConfig", std::string("a fetch handler failed: ") + e.what());
+            Log::Error("RemoteConfig", std::string("a fetch handler failed: ") + e.what());
         }
     }
 }
@@ -47,16 +47,16 @@ void deliver(const ConfigResponse& response) {
 ConfigResponse fallback(const std::string& error) {
     ConfigResponse r;
     r.error = error;
-    if (auto text = System::readFile(cachePath())) {
+    if (auto text = System::ReadFile(cachePath())) {
         std::string cacheError;
         if (auto values = parseConfigDocument(*text, cacheError)) {
             r.origin = ConfigOrigin::Cached;
             r.config = std::move(*values);
         } else {
-            Log::warn("RemoteConfig", "the kept settings '" + cachePath() + "' are damaged: " + cacheError);
+            Log::Warn("RemoteConfig", "the kept settings '" + cachePath() + "' are damaged: " + cacheError);
         }
     }
-    Log::warn("RemoteConfig", "fetch failed (" + error + "); using " + (r.origin == ConfigOrigin::Cached ? "the kept settings" : "the defaults"));
+    Log::Warn("RemoteConfig", "fetch failed (" + error + "); using " + (r.origin == ConfigOrigin::Cached ? "the kept settings" : "the defaults"));
     return r;
 }
 
@@ -67,8 +67,8 @@ void completed(const Http::TextResult& result) {
     auto values = parseConfigDocument(result.text, error);
     if (!values) return deliver(fallback(error));
     std::string writeError;
-    if (!System::writeFileAtomic(cachePath(), writeConfigDocument(*values), &writeError))
-        Log::warn("RemoteConfig", "cannot keep the settings: " + writeError);
+    if (!System::WriteFileAtomic(cachePath(), writeConfigDocument(*values), &writeError))
+        Log::Warn("RemoteConfig", "cannot keep the settings: " + writeError);
     ConfigResponse r;
     r.origin = ConfigOrigin::Remote;
     r.config = std::move(*values);
@@ -82,8 +82,8 @@ std::string requestBody(const Attributes& user, const Attributes& app) {
     for (auto& [k, v] : user) body["userAttributes"][k] = v;
     body["appAttributes"] = nlohmann::ordered_json::object();
     for (auto& [k, v] : app) body["appAttributes"][k] = v;
-    body["platform"] = System::platformName(System::platform());
-    body["appVersion"] = System::deploymentSetting("app_version").value_or("");
+    body["platform"] = System::PlatformName(System::platform());
+    body["appVersion"] = System::DeploymentSetting("app_version").value_or("");
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -101,21 +101,21 @@ public:
     21, "remote_config", [](const RuntimeOptions&) { return std::make_unique<RemoteConfigModule>(); });
 }  // namespace
 
-int addFetchCompletedHandler(FetchCompletedHandler handler) {
+int AddFetchCompletedHandler(FetchCompletedHandler handler) {
     Client& c = client();
     c.handlers.emplace_back(c.nextHandlerId, std::move(handler));
     return c.nextHandlerId++;
 }
 
-void removeFetchCompletedHandler(int id) {
+void RemoveFetchCompletedHandler(int id) {
     auto& h = client().handlers;
     std::erase_if(h, [id](const auto& entry) { return entry.first == id; });
 }
 
 void setCustomUserId(const std::string& id) { client().customUserId = id; }
 
-void fetchConfigs(const Attributes& userAttributes, const Attributes& appAttributes) {
-    std::string url = System::deploymentSetting("remote_config_url").value_or("");
+void FetchConfigs(const Attributes& userAttributes, const Attributes& appAttributes) {
+    std::string url = System::DeploymentSetting("remote_config_url").value_or("");
     if (url.empty()) {
         ConfigResponse r;
         r.error = "no remote_config_url in the deployment settings";
@@ -128,7 +128,7 @@ void fetchConfigs(const Attributes& userAttributes, const Attributes& appAttribu
     request.body = requestBody(userAttributes, appAttributes);
     request.headers = {{"Content-Type", "application/json"}};
     request.keepAcrossScenes = true;
-    Http::start(std::move(request), {completed, {}});
+    Http::Start(std::move(request), {completed, {}});
 }
 
 const ConfigValues& appConfig() { return client().current; }

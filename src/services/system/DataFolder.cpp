@@ -54,7 +54,7 @@ const std::string& dataDir() {
     if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
         // Tried again on the next use; said once per folder.
-        if (f.warnedAbout != dir) Log::warn("System", "cannot create the data folder '" + dir + "': " + ec.message());
+        if (f.warnedAbout != dir) Log::Warn("System", "cannot create the data folder '" + dir + "': " + ec.message());
         f.warnedAbout = dir;
         return f.current;
     }

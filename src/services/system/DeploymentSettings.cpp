@@ -26,22 +26,22 @@ void load(Settings& s) {
     s.record = Json::Record();
     std::string path = s.file;
     if (path.empty()) {
-        auto found = Resources::find(kDefaultFile);
+        auto found = Resources::Find(kDefaultFile);
         if (!found) {
-            Log::error("System", std::string("deployment settings '") + kDefaultFile + "' not found below " + Resources::assetDir());
+            Log::Error("System", std::string("deployment settings '") + kDefaultFile + "' not found below " + Resources::assetDir());
             return;
         }
         path = *found;
     }
-    auto text = readFile(path);
+    auto text = ReadFile(path);
     if (!text) {
-        Log::error("System", "cannot read the deployment settings '" + path + "'");
+        Log::Error("System", "cannot read the deployment settings '" + path + "'");
         return;
     }
     std::string error;
     auto record = Json::Record::parse(*text, &error);
     if (!record) {
-        Log::error("System", "deployment settings '" + path + "' are not a JSON object: " + error);
+        Log::Error("System", "deployment settings '" + path + "' are not a JSON object: " + error);
         return;
     }
     s.record = std::move(*record);
@@ -54,10 +54,10 @@ void setDeploymentFile(const std::string& path) {
     s.loaded = false;
 }
 
-std::optional<std::string> deploymentSetting(const std::string& key) {
+std::optional<std::string> DeploymentSetting(const std::string& key) {
     Settings& s = settings();
     if (!s.loaded) load(s);
-    return s.record.getString(key);
+    return s.record.GetString(key);
 }
 
 }  // namespace gorge::System

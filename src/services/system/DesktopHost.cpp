@@ -63,10 +63,10 @@ SystemLanguage DesktopHost::language() const {
     return SystemLanguage::Unknown;
 }
 
-bool DesktopHost::openUrl(const std::string& url) {
+bool DesktopHost::OpenURL(const std::string& url) {
     std::string opener = findOnPath("xdg-open");
     if (opener.empty()) {
-        Log::warn("System", "xdg-open is not installed; cannot open " + url);
+        Log::Warn("System", "xdg-open is not installed; cannot open " + url);
         return false;
     }
     int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -74,7 +74,7 @@ bool DesktopHost::openUrl(const std::string& url) {
     pid_t child = ::fork();
     if (child < 0) {
         if (devnull >= 0) ::close(devnull);
-        Log::warn("System", "cannot start xdg-open");
+        Log::Warn("System", "cannot start xdg-open");
         return false;
     }
     if (child == 0) {
@@ -97,12 +97,12 @@ bool DesktopHost::openUrl(const std::string& url) {
     return true;
 }
 
-void DesktopHost::quit() {
+void DesktopHost::Quit() {
     if (Engine* engine = Engine::currentOrNull()) {
         engine->requestQuit();
         return;
     }
-    Log::warn("System", "quit asked for with no engine running");
+    Log::Warn("System", "quit asked for with no engine running");
 }
 
 }  // namespace gorge

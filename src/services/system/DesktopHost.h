@@ -12,8 +12,8 @@ class DesktopHost : public SystemHost {
 public:
     RuntimePlatform platform() const override;
     SystemLanguage language() const override;
-    bool openUrl(const std::string& url) override;
-    void quit() override;
+    bool OpenURL(const std::string& url) override;
+    void Quit() override;
 
     // "ko_KR.UTF-8" -> Korean; the language part of a POSIX locale name.
     static SystemLanguage languageOfLocale(std::string_view locale);

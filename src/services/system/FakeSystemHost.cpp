@@ -2,7 +2,7 @@
 
 namespace gorge {
 
-bool FakeSystemHost::openUrl(const std::string& url) {
+bool FakeSystemHost::OpenURL(const std::string& url) {
     openedUrls.push_back(url);
     return true;
 }

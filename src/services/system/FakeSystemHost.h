@@ -18,8 +18,8 @@ public:
 
     RuntimePlatform platform() const override { return platformValue; }
     SystemLanguage language() const override { return languageValue; }
-    bool openUrl(const std::string& url) override;
-    void quit() override { ++quitCount; }
+    bool OpenURL(const std::string& url) override;
+    void Quit() override { ++quitCount; }
 };
 
 }  // namespace gorge

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/system.h"
 
@@ -35,31 +36,51 @@ std::string parentOf(const std::string& path) {
 }
 }  // namespace
 
-bool fileExists(const std::string& path) {
+bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a FIFO cannot hang; anything but a regular file is refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse("not a regular file");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse("larger than " + std::to_string(maxBytes) + " bytes");
+    }
     std::string out;
     char buffer[4096];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            int saved = errno;
             ::close(fd);
-            return std::nullopt;
+            return refuse(std::strerror(saved));
         }
         if (n == 0) break;
         out.append(buffer, static_cast<size_t>(n));
+        // The file may grow while it is read.
+        if (out.size() > maxBytes) {
+            ::close(fd);
+            return refuse("larger than " + std::to_string(maxBytes) + " bytes");
+        }
     }
     ::close(fd);
     return out;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view content, std::string* error) {
+bool WriteFileAtomic(const std::string& path, std::string_view content, std::string* error) {
     // A unique temporary name, so that two processes writing the same file never share one.
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -35,7 +35,7 @@ SystemHost& host() { return *current(); }
 
 RuntimePlatform platform() { return host().platform(); }
 
-const char* platformName(RuntimePlatform platform) {
+const char* PlatformName(RuntimePlatform platform) {
     switch (platform) {
         case RuntimePlatform::DesktopHost: return "desktop";
         case RuntimePlatform::Android: return "android";
@@ -49,12 +49,12 @@ SystemLanguage systemLanguage() { return host().language(); }
 
 bool OpenURL(const std::string& url) {
     if (!allowedLink(url)) {
-        Log::warn("System", "refused to open '" + url + "': only http, https and market links are opened");
+        Log::Warn("System", "refused to open '" + url + "': only http, https and market links are opened");
         return false;
     }
-    return host().openUrl(url);
+    return host().OpenURL(url);
 }
 
-void Quit() { host().quit(); }
+void Quit() { host().Quit(); }
 
 }  // namespace gorge::System

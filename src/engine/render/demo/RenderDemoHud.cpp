@@ -38,14 +38,14 @@ void RenderDemoHud::OnGUI() {
 void Spinner::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime()); }
 
 GORGE_COMPONENT(RenderDemoHud) {
-    t.field("clicks", &RenderDemoHud::clicks);
-    t.field("level", &RenderDemoHud::level);
-    t.field("status", &RenderDemoHud::status);
-    t.field("title", &RenderDemoHud::title);
-    t.method("Clicked", &RenderDemoHud::Clicked);
-    t.method("SetLevel", &RenderDemoHud::SetLevel);
+    t.Field("clicks", &RenderDemoHud::clicks);
+    t.Field("level", &RenderDemoHud::level);
+    t.Field("status", &RenderDemoHud::status);
+    t.Field("title", &RenderDemoHud::title);
+    t.Method("Clicked", &RenderDemoHud::Clicked);
+    t.Method("SetLevel", &RenderDemoHud::SetLevel);
 }
 
-GORGE_COMPONENT(Spinner) { t.field("degreesPerSecond", &Spinner::degreesPerSecond); }
+GORGE_COMPONENT(Spinner) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
 
 }  // namespace gorge
