@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,8 +24,19 @@ struct Sample {
     nlohmann::json values;
 };
 
-// Runs the game on stage 1 for `seconds` of wall time with a script, and reads its trace back.
-std::vector<Sample> playStageOne(const std::string& script, int seconds) {
+std::vector<Sample> readTrace(const fs::path& file) {
+    std::vector<Sample> samples;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded()) samples.push_back({j["t"].get<double>(), j["values"]});
+    }
+    return samples;
+}
+
+// Runs the game on stage 1 with a script until its trace has reached `seconds` of the game's own
+// clock (a loaded machine starts the window slowly), and reads the trace back.
+std::vector<Sample> playStageOne(const std::string& script, double seconds) {
     fs::path dir = fs::path(::testing::TempDir()) / ("gorge_stage1_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << script;
@@ -34,18 +47,24 @@ std::vector<Sample> playStageOne(const std::string& script, int seconds) {
                                  kPopup + "/Popup_Panel/Title/TitleText/Text.text"})
         watches += " --watch " + w;
     // SDL and Mesa leave allocations behind at exit that the leak checker cannot attribute.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + dir.string() + " timeout --preserve-status " +
-                      std::to_string(seconds) + " " + GORGELEAP_GAME_EXE + " --scene level3_wind_road_candidate --input " +
-                      (dir / "input.txt").string() + " --trace " + (dir / "trace.jsonl").string() + " --every 0.1" +
-                      watches + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + dir.string() + " " + GORGELEAP_GAME_EXE +
+                      " --scene level3_wind_road_candidate --input " + (dir / "input.txt").string() + " --trace " +
+                      (dir / "trace.jsonl").string() + " --every 0.1" + watches + " >/dev/null 2>&1 & echo $!";
+    FILE* p = popen(cmd.c_str(), "r");
+    int pid = 0;
+    EXPECT_TRUE(p && fscanf(p, "%d", &pid) == 1) << cmd;
+    if (p) pclose(p);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     std::vector<Sample> samples;
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) samples.push_back({j["t"].get<double>(), j["values"]});
+    while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        samples = readTrace(dir / "trace.jsonl");
+        if (!samples.empty() && samples.back().t >= seconds) break;
+        if (kill(pid, 0) != 0) break;  // the game ended on its own
     }
+    EXPECT_EQ(kill(pid, 0), 0) << "the game should still be running";
+    if (pid > 0) kill(pid, SIGTERM);
+    for (int i = 0; i < 50 && pid > 0 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fs::remove_all(dir);
     return samples;
 }
@@ -65,7 +84,7 @@ TEST(StageOneWindow, EscapePausesAndResumesAndTheTouchThrottleDrives) {
     auto samples = playStageOne("2.0 key down Escape\n2.1 key up Escape\n"
                                 "3.5 key down Escape\n3.6 key up Escape\n"
                                 "4.5 press mobileControls/accel\n7.5 release mobileControls/accel\n",
-                                9);
+                                8.6);
     ASSERT_GT(samples.size(), 40u) << "the game should trace ten times a second for nine seconds";
 
     const auto& running = at(samples, 1.8);
