@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev  # tests, benchmarks
   fonts-dejavu-core                   # UI font
   xvfb xauth x11-utils                # headless windows for end-to-end tests
+  xdotool                             # real X key presses and clicks into the game window (e2e tests)
 )
 
 missing=()

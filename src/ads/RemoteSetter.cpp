@@ -2,6 +2,7 @@
 
 #include "ads/AdInfo.h"
 #include "ads/AdmobMenu.h"
+#include "ads/TnkExitInterstitial.h"
 #include "platform/tnk.h"
 #include "store/NumberText.h"
 #include "store/PropertyDao.h"
@@ -17,11 +18,14 @@ void RemoteSetter::Awake() {
         // Text that is not a decimal integer leaves adtype as it is.
         if (auto parsed = NumberText::parseInt(saved->value2)) adtype = *parsed == 0 ? 2 : *parsed;
     }
-    // Never removed: each creation adds it again, and it needs nothing of this instance.
-    RemoteConfig::AddFetchCompletedHandler(&RemoteSetter::ApplyRemoteSettings);
+    // Removed with the component: the menu holds one, and every visit would otherwise apply each
+    // later fetch once more.
+    fetchHandler_ = RemoteConfig::AddFetchCompletedHandler(&RemoteSetter::ApplyRemoteSettings);
     RemoteConfig::setCustomUserId("plumwickgrove");
     RemoteConfig::FetchConfigs(UserAttributes{}, AppAttributes{});
 }
+
+void RemoteSetter::OnDestroy() { RemoteConfig::RemoveFetchCompletedHandler(fetchHandler_); }
 
 void RemoteSetter::ApplyRemoteSettings(const RemoteConfig::ConfigResponse& response) {
     // Default and cached settings are never applied.
@@ -59,9 +63,8 @@ void RemoteSetter::StartTnk() {
     if (isTnkInit) return;
     if (adtype != 2 && banneradtype != "tnk") return;
     isTnkInit = true;
-    Tnk::Plugin& tnk = Tnk::plugin();
-    tnk.setCOPPA(false);
-    tnk.prepareInterstitialAd(AdInfo::tnk_pubid, "tnkHandlerInst");
+    Tnk::plugin().setCOPPA(false);
+    TnkExitInterstitial::Prepare();
 }
 
 }  // namespace gorge

@@ -36,11 +36,15 @@ public:
     static inline int adtype = 2;
 
     void Awake() override;
+    void OnDestroy() override;
 
-    // The fetch-completed handler. Uses no instance state, so it stays valid after the component.
+    // The fetch-completed handler, registered while the component lives.
     static void ApplyRemoteSettings(const RemoteConfig::ConfigResponse& response);
     // The Tnk start-up step; also run by the stage-select menu each time it starts.
     static void StartTnk();
+
+private:
+    int fetchHandler_ = 0;
 };
 
 }  // namespace gorge

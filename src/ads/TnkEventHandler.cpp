@@ -17,6 +17,14 @@ GORGE_COMPONENT(TnkEventHandler) {
 }
 
 void TnkEventHandler::Awake() {
+    // The scene that holds the handler starts again on every menu visit; the one kept from the
+    // first visit stays the only one, or each event would be handled once per visit.
+    for (auto& other : GameObject::FindObjectsOfType<TnkEventHandler>()) {
+        if (other.get() != this && other->name() == handlerName) {
+            Object::Destroy(&gameObject());
+            return;
+        }
+    }
     gameObject().setName(handlerName);
     Object::DontDestroyOnLoad(gameObject());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The one log sink: stderr plus a file in the data folder, UTF-8 throughout.
+// The one log sink: stderr plus a file in the data folder, UTF-8 throughout. A line repeated
+// back to back is written once, then "... repeated N times"; listeners still get every line.
 // Tags name the subsystem ("SceneLoader", "Physics"); the game's own debug lines use Debug().
 
 #include <functional>

@@ -1,5 +1,8 @@
 #include "stage/PopupButtons.h"
 
+#include "ads/Admob.h"
+#include "ads/AdInfo.h"
+#include "ads/UnityAdMgr.h"
 #include "stage/MenuSetter.h"
 
 namespace gorge {
@@ -28,6 +31,15 @@ void PopupButtons::direct_goto_nextStage() {
     SceneManager::LoadScene(scene);
 }
 
-void PopupButtons::goto_NextStage() { direct_goto_nextStage(); }
+void PopupButtons::goto_NextStage() {
+    // Exact words: "UnityAd" or "Admob" go straight on, which does nothing while the stage is locked.
+    if (AdInfo::next_ad_type == "unityad") {
+        GameObject::FindObjectOfType<UnityAdMgr>()->showRewardAds();
+    } else if (AdInfo::next_ad_type == "admob") {
+        GameObject::FindObjectOfType<Admob>()->ShowRewardAd();
+    } else {
+        direct_goto_nextStage();
+    }
+}
 
 }  // namespace gorge

@@ -20,8 +20,8 @@ public:
     void Regame();
     // Loads the next stage when it is unlocked and exists; otherwise does nothing.
     void direct_goto_nextStage();
-    // The next-stage button. The rewarded ad in front of the next stage is not wired yet, so it
-    // goes straight on.
+    // The next-stage button: the rewarded ad that the remote settings put in front of the next
+    // stage ("unityad", "admob"), whose reward moves on later; any other word goes straight on.
     void goto_NextStage();
 };
 

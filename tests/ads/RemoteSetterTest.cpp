@@ -125,15 +125,23 @@ TEST_F(RemoteSettings, TnkIsPreparedOnceOverTwoAppliedFetches) {
     EXPECT_EQ(tnk->calls, kTnkStart);
 }
 
-TEST_F(RemoteSettings, TheHandlerOutlivesTheComponentAndItsScene) {
+TEST_F(RemoteSettings, EachFetchIsAppliedOnceHoweverOftenTheSceneWithTheComponentStarts) {
+    answer(200, R"({"configs":{"adtype":1,"banneradtype":"unityad"}})");
+    auto applied = [&] { return std::count(debugLines.lines.begin(), debugLines.lines.end(), "RemoteSetter.adtype:1"); };
+    startRemoteSetter();
+    waitForResponses(1);
+    startRemoteSetter();  // a second visit of the scene: the first component is gone
+    waitForResponses(2);
+    EXPECT_EQ(applied(), 2) << "one application per fetch, not one per component ever made";
+}
+
+TEST_F(RemoteSettings, AFetchThatLandsAfterItsComponentIsGoneIsNotApplied) {
     answer(200, R"({"configs":{"adtype":1,"banneradtype":"unityad"}})", "hang");
     startRemoteSetter();
     loadSceneText(R"({"objects": []})", "elsewhere");
-    answer(200, R"({"configs":{"adtype":1,"banneradtype":"unityad"}})");
     server.release();
     waitForResponses(1);
-    EXPECT_EQ(responses[0].origin, RemoteConfig::ConfigOrigin::Remote) << responses[0].error;
-    EXPECT_EQ(RemoteSetter::banneradtype, "unityad");
+    EXPECT_EQ(RemoteSetter::banneradtype, "tnk") << "the next component's own fetch brings the values";
 }
 
 }  // namespace

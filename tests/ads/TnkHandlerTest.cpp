@@ -138,8 +138,7 @@ TEST_F(TnkHandler, TheDesktopStandInReportsToTheHandlerByName) {
     desktop->showInterstitialAd(AdInfo::tnk_pubid);
     runFrames(1);
     EXPECT_TRUE(log.contains("##### TnkPub.Listener onFailure() onFailure = stand-in: interstitial 'and_gorgeleap_exit' is not loaded"))
-        << "a shown interstitial is used up";
-    desktop->prepareInterstitialAd(AdInfo::tnk_pubid, "tnkHandlerInst");
+        << "a shown interstitial is used up, and the fresh one has not loaded yet";
     runFrames(5);
     desktop->showInterstitialAd(AdInfo::tnk_pubid);
     desktop->closeInterstitial(TnkPub::TnkEventHandler::CLOSE_SIMPLE);

@@ -25,7 +25,7 @@ TEST(GameArgs, RefusesUnknownAndHalfGivenOptionsWithAMessage) {
     std::string error;
     auto o = parseGameArgs({}, error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->scene, "start");
+    EXPECT_EQ(o->scene, "menu");
     o = parseGameArgs({"--scene", "tests/sim_probe", "--input", "ride.txt", "--trace", "t.jsonl", "--every", "0.5",
                        "--watch", "Time.timeScale"},
                       error);

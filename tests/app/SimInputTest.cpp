@@ -33,12 +33,19 @@ TEST(SimInput, ParsesEveryEventKindAndSortsByTime) {
 }
 
 TEST(SimInput, BadLinesNameTheirLine) {
-    const char* bad[] = {"key down W", "1 jump", "1 key sideways W", "1 pointer down 3", "1 set a/B.c", "1 tap"};
+    const char* bad[] = {"key down W", "1 jump", "1 key sideways W", "1 key down Escpae", "1 pointer down 3",
+                         "1 set a/B.c", "1 tap"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(parseSimInput(std::string("0 key down W\n") + text + "\n", error)) << text;
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
     }
+}
+
+TEST(SimInput, AnUnknownKeySuggestsTheNearestName) {
+    std::string error;
+    EXPECT_FALSE(parseSimInput("1 key down Escpae\n", error));
+    EXPECT_EQ(error, "line 1: unknown key 'Escpae'; did you mean 'Escape'?");
 }
 
 TEST(SimArgs, RejectsBadArgumentsWithAMessage) {

@@ -9,10 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "e2e/GameWindow.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,24 +35,10 @@ ProgramRun run(const std::string& command) {
     return r;
 }
 
-// Where a UI object lands on a screen of this size, from a headless load of the scene.
-Rect layoutRect(const std::string& scene, const std::string& path, int w, int h) {
-    Log::setQuiet(true);
-    Engine engine;
-    RuntimeOptions o;
-    o.width = w;
-    o.height = h;
-    installModules(engine, o);
-    EXPECT_TRUE(engine.loadSceneNow(scene));
-    Rect r = GameObject::Find(path)->GetComponent<RectTransform>()->screenRect();
-    Log::setQuiet(false);
-    return r;
-}
-
 TEST(Sim, RendersAScreenshotSeriesWithScriptedPointers) {
     fs::path dir = fs::temp_directory_path() / ("gorge-e2e-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    Rect b = layoutRect("tests/render_demo", "Canvas/Panel/PlayButton", 320, 180);
+    Rect b = test::layoutRect("tests/render_demo", "Canvas/Panel/PlayButton", 320, 180);
     float x = b.x + b.width / 2, y = b.y + b.height / 2;
     {
         std::ofstream in(dir / "input.txt");

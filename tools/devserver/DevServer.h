@@ -21,7 +21,7 @@ struct Options {
     std::string settingsFile;   // empty: {"configs":{}}
     std::string settingsPath = "/remote-config";
     std::string houseAdFile;    // empty: the built-in record
-    std::string picturesDir;    // empty: no pictures
+    std::string picturesDir;    // empty: no pictures (the program uses the painted house-ad pictures)
     int delayMs = 0;            // wait this long before each answer (to try slow networks)
 };
 

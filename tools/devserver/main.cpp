@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         std::cerr << "gorgeleap-devserver: " << error << "\n" << gorge::devserver::usage();
         return 2;
     }
+    // The house-ad pictures that the build paints, so that the built-in record has pictures.
+    if (options->picturesDir.empty()) options->picturesDir = GORGELEAP_HOUSE_AD_PICTURES;
     httplib::Server server;
     int wanted = options->port;
     if (options->port == 0) options->port = server.bind_to_any_port("127.0.0.1");

@@ -1,5 +1,5 @@
 // stagegen: writes the generated stage scenes, or checks that the committed ones are current.
-//   stagegen OUTPUT_DIR           writes OUTPUT_DIR/level3_wind_road_candidate.json
+//   stagegen OUTPUT_DIR           writes OUTPUT_DIR/level3_wind_road_candidate.json and level8_slight_jump.json
 //   stagegen --check SCENE_DIR    exits 1 when a committed scene differs from what would be written
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "SlightJump.h"
 #include "WindRoad.h"
 
 int main(int argc, char** argv) {
@@ -17,21 +18,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path dir = argv[argc - 1];
-    std::filesystem::path file = dir / "level3_wind_road_candidate.json";
-    std::string text = stagegen::windRoadScene().dump(1) + "\n";
-    if (check) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream committed;
-        committed << in.rdbuf();
-        if (committed.str() == text) return 0;
-        std::cerr << file.string() << " is out of date: run stagegen " << dir.string() << "\n";
-        return 1;
+    const std::pair<const char*, stagegen::Json (*)()> scenes[] = {
+        {"level3_wind_road_candidate.json", stagegen::windRoadScene},
+        {"level8_slight_jump.json", stagegen::slightJumpScene},
+    };
+    int result = 0;
+    for (const auto& [name, make] : scenes) {
+        std::filesystem::path file = dir / name;
+        std::string text = make().dump(1) + "\n";
+        if (check) {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream committed;
+            committed << in.rdbuf();
+            if (committed.str() == text) continue;
+            std::cerr << file.string() << " is out of date: run stagegen " << dir.string() << "\n";
+            result = 1;
+            continue;
+        }
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        if (!out) {
+            std::cerr << "stagegen: cannot write " << file.string() << "\n";
+            return 1;
+        }
     }
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cerr << "stagegen: cannot write " << file.string() << "\n";
-        return 1;
-    }
-    return 0;
+    return result;
 }

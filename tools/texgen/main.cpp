@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "MenuPictures.h"
 #include "Pictures.h"
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,6 +34,19 @@ int main(int argc, char** argv) {
             std::cerr << "texgen: cannot write " << (dir / e.file).string() << "\n";
             return 1;
         }
+    }
+    std::error_code ec2;
+    std::filesystem::create_directories(dir / "stageimg", ec2);
+    std::filesystem::create_directories(dir / "houseads", ec2);
+    bool ok = texgen::lockOverlay().writePng((dir / "lock_overlay.png").string()) &&
+              texgen::menuBackdrop().writePng((dir / "menu_backdrop.png").string()) &&
+              texgen::houseAd(true).writePng((dir / "houseads" / "mobilead_kr.png").string()) &&
+              texgen::houseAd(false).writePng((dir / "houseads" / "mobilead_en.png").string());
+    for (int n = 1; ok && n <= 13; ++n)
+        ok = texgen::stageTile(n).writePng((dir / "stageimg" / ("stage" + std::to_string(n) + ".png")).string());
+    if (!ok) {
+        std::cerr << "texgen: cannot write the menu pictures into " << dir.string() << "\n";
+        return 1;
     }
     return 0;
 }

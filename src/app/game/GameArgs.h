@@ -12,7 +12,7 @@ namespace gorge::game {
 
 struct GameOptions {
     bool fullscreen = false;
-    std::string scene = "start";  // the menu takes over once it exists
+    std::string scene = "menu";
     std::string assetsDir;        // searched before the built-in assets
     std::string inputFile;        // timed events, as gorgeleap-sim --input
     std::string traceFile;        // watched values as JSON lines, as gorgeleap-sim --trace

@@ -1,5 +1,5 @@
-// gorgeleap: the game in a window. Runs the start scene with real frame times until the window
-// closes (or Escape in the start scene, while the menu does not exist yet).
+// gorgeleap: the game in a window. Opens on the stage-select menu (or the scene given) and runs
+// with real frame times until the window closes or the game quits (the menu's exit popup).
 
 #include <chrono>
 #include <filesystem>
@@ -14,7 +14,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/time.h"
@@ -80,8 +79,6 @@ int main(int argc, char** argv) {
         engine.frame(dt);
         if (trace) trace->frameDone(gorge::Time::unscaledTime());
         if (!paced) std::this_thread::sleep_until(now + kShortestFrame);
-        // Placeholder until the menu exists: the back key leaves from the start scene.
-        if (engine.activeSceneName() == "start" && gorge::Input::GetBackKeyUp()) break;
     }
     return 0;
 }

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/KeyNames.h"
+#include "engine/scene_io/NearestName.h"
+
 namespace gorge::sim {
 
 std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std::string& error) {
@@ -31,6 +34,8 @@ std::optional<std::vector<SimEvent>> parseSimInput(const std::string& text, std:
         if (kind == "key") {
             if (!(words >> action >> e.key) || (action != "down" && action != "up")) return bad("expected 'key down|up NAME'");
             e.kind = action == "down" ? SimEvent::Kind::KeyDown : SimEvent::Kind::KeyUp;
+            // The input module drops names it does not know; a typo would make a silent script.
+            if (!keys::isKnown(e.key)) return bad("unknown key '" + e.key + "'" + didYouMean(e.key, keys::knownNames()));
         } else if (kind == "pointer") {
             if (!(words >> action >> e.x >> e.y)) return bad("expected 'pointer down|move|up X Y [ID]'");
             if (action == "down") e.kind = SimEvent::Kind::PointerDown;

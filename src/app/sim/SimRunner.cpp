@@ -33,9 +33,19 @@ int runSim(const SimOptions& o) {
         events = std::move(*parsed);
     }
 
-    std::vector<std::string> errorLines;
+    // Folded like the log: an error repeated every step is one line and a count.
+    struct ErrorLine {
+        std::string text;
+        long repeats = 0;
+    };
+    std::vector<ErrorLine> errorLines;
+    long errorCount = 0;
     int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
-        if (level == LogLevel::Error) errorLines.push_back(std::string(tag) + ": " + std::string(msg));
+        if (level != LogLevel::Error) return;
+        ++errorCount;
+        std::string text = std::string(tag) + ": " + std::string(msg);
+        if (!errorLines.empty() && errorLines.back().text == text) ++errorLines.back().repeats;
+        else errorLines.push_back({std::move(text)});
     });
 
     if (!o.assetsDir.empty()) Resources::setOverrideDir(std::filesystem::absolute(o.assetsDir).string());
@@ -113,7 +123,10 @@ int runSim(const SimOptions& o) {
         report["frames"] = engine.stats().frames;
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
-        report["errors"] = {{"count", errorLines.size()}, {"lines", errorLines}};
+        nlohmann::json lines = nlohmann::json::array();
+        for (const ErrorLine& e : errorLines)
+            lines.push_back(e.repeats ? e.text + " ... repeated " + std::to_string(e.repeats) + (e.repeats == 1 ? " time" : " times") : e.text);
+        report["errors"] = {{"count", errorCount}, {"lines", lines}};
         report["watched"] = readWatches(o.watches);
         report["activeScene"] = engine.activeSceneName();
         if (renderer) {

@@ -14,6 +14,23 @@ struct Sink {
     bool quiet = false;
     std::map<int, Listener> listeners;
     int nextId = 1;
+    // A fault that repeats every step would flood the file and the terminal: a line the same as
+    // the one before is counted, and the count is written when another line comes or the log closes.
+    bool hasLast = false;
+    std::string lastLine;
+    LogLevel lastLevel = LogLevel::Debug;
+    long repeats = 0;
+
+    void emit(LogLevel level, const std::string& line) {
+        if (!quiet || level == LogLevel::Error) std::fprintf(stderr, "%s\n", line.c_str());
+        if (file.is_open()) file << line << '\n' << std::flush;
+    }
+    void flushRepeats() {
+        if (repeats == 0) return;
+        emit(lastLevel, "... repeated " + std::to_string(repeats) + (repeats == 1 ? " time" : " times"));
+        repeats = 0;
+    }
+    ~Sink() { flushRepeats(); }
 };
 Sink& sink() {
     static Sink s;
@@ -45,8 +62,15 @@ void Write(LogLevel level, std::string_view tag, std::string_view message) {
         } else {
             line = std::string(levelName(level)) + " " + std::string(tag) + ": " + std::string(message);
         }
-        if (!s.quiet || level == LogLevel::Error) std::fprintf(stderr, "%s\n", line.c_str());
-        if (s.file.is_open()) s.file << line << '\n' << std::flush;
+        if (s.hasLast && line == s.lastLine && level == s.lastLevel) {
+            ++s.repeats;
+        } else {
+            s.flushRepeats();
+            s.emit(level, line);
+            s.lastLine = std::move(line);
+            s.lastLevel = level;
+            s.hasLast = true;
+        }
         listeners = s.listeners;
     }
     for (auto& [id, l] : listeners) l(level, tag, message);
@@ -55,6 +79,8 @@ void Write(LogLevel level, std::string_view tag, std::string_view message) {
 void setFile(const std::string& path) {
     auto& s = sink();
     std::lock_guard lock(s.mutex);
+    s.flushRepeats();
+    s.hasLast = false;  // the new file starts with whatever comes next, in full
     if (s.file.is_open()) s.file.close();
     if (!path.empty()) s.file.open(path, std::ios::app);
 }

@@ -1,5 +1,6 @@
 #include "engine/input/KeyNames.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -29,9 +30,17 @@ std::unordered_set<std::string> buildTable() {
 std::string mouseButton(int button) { return "Mouse" + std::to_string(button); }
 std::string joystickButton(int button) { return "JoystickButton" + std::to_string(button); }
 
-bool isKnown(const std::string& name) {
-    static const std::unordered_set<std::string> table = buildTable();
-    return table.count(name) > 0;
+const std::unordered_set<std::string>& table() {
+    static const std::unordered_set<std::string> t = buildTable();
+    return t;
+}
+
+bool isKnown(const std::string& name) { return table().count(name) > 0; }
+
+std::vector<std::string> knownNames() {
+    std::vector<std::string> names(table().begin(), table().end());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void require(const std::string& name) {

@@ -170,6 +170,7 @@ std::string GlRenderer::rendererName() const { return reinterpret_cast<const cha
 // [SECTION] frame ----------------------------------------------------------------------------
 
 void GlRenderer::render() {
+    textures_.pruneRuntime();
     ensureTarget(window_->drawableWidth(), window_->drawableHeight());
     if (!fbo_) return;
     frameOpen_ = true;

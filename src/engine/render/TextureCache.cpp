@@ -9,6 +9,7 @@
 #include "engine/ui/Font.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/texture.h"
 
 namespace gorge::render {
 
@@ -50,6 +51,16 @@ GLuint TextureCache::get(const std::string& path) {
                 p[3] = static_cast<unsigned char>(255 * std::pow(a, 0.7f));
             }
         id = upload(n, n, px.data(), true, false);
+    } else if (Texture2D::IsRuntimeName(path)) {
+        auto tex = Texture2D::Find(path);
+        if (!tex) return get("@placeholder");  // gone before it was first drawn
+        // Bottom row first, like the files below.
+        const int w = tex->width(), h = tex->height();
+        std::vector<unsigned char> flipped(tex->rgba().size());
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&tex->rgba()[static_cast<size_t>(h - 1 - y) * w * 4], w * 4, &flipped[static_cast<size_t>(y) * w * 4]);
+        id = upload(w, h, flipped.data(), true, false);
+        ++runtimeCount_;
     } else if (path == "@font") {
         const ui::Font& font = ui::Font::instance();
         std::vector<unsigned char> px(static_cast<size_t>(font.atlasWidth()) * font.atlasHeight() * 4, 0);
@@ -89,6 +100,19 @@ GLuint TextureCache::get(const std::string& path) {
     }
     textures_[path] = id;
     return id;
+}
+
+void TextureCache::pruneRuntime() {
+    if (runtimeCount_ == 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (Texture2D::IsRuntimeName(it->first) && !Texture2D::Find(it->first)) {
+            glDeleteTextures(1, &it->second);
+            it = textures_.erase(it);
+            --runtimeCount_;
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace gorge::render

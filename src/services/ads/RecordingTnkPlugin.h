@@ -12,6 +12,12 @@ namespace gorge::Tnk {
 class RecordingTnkPlugin final : public Plugin {
 public:
     std::vector<std::string> calls;
+    // Calls that start with `prefix`.
+    size_t count(const std::string& prefix) const {
+        size_t n = 0;
+        for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
 
     void setCOPPA(bool v) override { calls.push_back(std::string("setCOPPA ") + (v ? "true" : "false")); }
     void setGDPR(bool v) override { calls.push_back(std::string("setGDPR ") + (v ? "true" : "false")); }

@@ -1,18 +1,22 @@
 #include "services/ads/TnkDesktop.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Runtime.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/limits.h"
+#include "services/ads/StandInConfig.h"
+#include "services/ads/StandInOverlay.h"
 
 namespace gorge::Tnk {
 
 namespace {
 const char* const kTag = "TnkStandIn";
+// The plugin's close types.
+constexpr int kCloseSimple = 0;
+constexpr int kCloseExit = 2;
+constexpr double kNever = 1e300;
 
 std::shared_ptr<Plugin>& current() {
     static std::shared_ptr<Plugin> p;
@@ -22,27 +26,25 @@ std::shared_ptr<Plugin>& current() {
 
 Plugin& plugin() {
     auto& p = current();
-    if (!p) p = std::make_shared<TnkDesktop>(TnkDesktop::readSettings());
+    if (!p) p = std::make_shared<TnkDesktop>(TnkDesktop::readSettings(), true);
     return *p;
 }
 
 void setPlugin(std::shared_ptr<Plugin> p) { current() = std::move(p); }
 
 StandInSettings TnkDesktop::readSettings() {
+    ads::StandInSection t{"tnk"};
     StandInSettings s;
-    auto text = Resources::ReadText("config/ad_standins.json");
-    if (!text) return s;
-    nlohmann::json doc = Limits::JsonNestsTooDeep(*text) ? nlohmann::json() : nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("tnk") || !doc["tnk"].is_object()) {
-        Log::Warn(kTag, "config/ad_standins.json has no \"tnk\" section; using the defaults");
-        return s;
-    }
-    const nlohmann::json& t = doc["tnk"];
-    s.loadSeconds = t.value("load_seconds", s.loadSeconds);
-    s.loadFails = t.value("load_fails", s.loadFails);
-    s.autoCloseSeconds = t.value("auto_close_seconds", s.autoCloseSeconds);
-    s.autoCloseType = t.value("auto_close_type", s.autoCloseType);
+    s.loadSeconds = t.number("load_seconds", s.loadSeconds);
+    s.loadFails = t.flag("load_fails", s.loadFails);
+    s.autoCloseSeconds = t.number("auto_close_seconds", s.autoCloseSeconds);
+    s.autoCloseType = static_cast<int>(t.number("auto_close_type", s.autoCloseType));
     return s;
+}
+
+TnkDesktop::~TnkDesktop() {
+    ads::removeStandInSlot(interstitialSlot_);
+    for (auto& [placement, slot] : bannerSlots_) ads::removeStandInSlot(slot);
 }
 
 void TnkDesktop::post(double delay, const std::string& handler, const std::string& method, const std::string& argument) {
@@ -51,7 +53,8 @@ void TnkDesktop::post(double delay, const std::string& handler, const std::strin
 
 void TnkDesktop::prepareInterstitialAd(const std::string& placementId, const std::string& handlerName) {
     handlers_[placementId] = handlerName;
-    loaded_[placementId] = !settings_.loadFails;
+    // Loaded from the moment its load event goes out, as the network's.
+    loadedAt_[placementId] = settings_.loadFails ? kNever : Time::unscaledTime() + settings_.loadSeconds;
     Log::Info(kTag, "preparing interstitial '" + placementId + "' for '" + handlerName + "'");
     if (settings_.loadFails) post(settings_.loadSeconds, handlerName, "onFailureBinding", "stand-in: no ad to show");
     else post(settings_.loadSeconds, handlerName, "onLoadBinding", placementId);
@@ -59,14 +62,20 @@ void TnkDesktop::prepareInterstitialAd(const std::string& placementId, const std
 
 void TnkDesktop::showInterstitialAd(const std::string& placementId) {
     const std::string& handler = handlers_[placementId];
-    if (!loaded_[placementId]) {
+    auto at = loadedAt_.find(placementId);
+    if (at == loadedAt_.end() || Time::unscaledTime() < at->second) {
         post(0, handler, "onFailureBinding", "stand-in: interstitial '" + placementId + "' is not loaded");
         return;
     }
     // Like the network's, a shown interstitial is used up; it needs preparing again.
-    loaded_[placementId] = false;
+    loadedAt_[placementId] = kNever;
     shown_ = placementId;
     Log::Info(kTag, "[Tnk interstitial placeholder: " + placementId + "] shown");
+    if (drawn_) {
+        interstitialSlot_ = ads::showStandInInterstitial(
+            "Tnk exit ad", {{"Exit the game", [this] { closeInterstitial(kCloseSimple); }},
+                            {"Back to the game", [this] { closeInterstitial(kCloseExit); }}});
+    }
     post(0, handler, "onShowBinding", "");
     if (settings_.autoCloseSeconds > 0) {
         events_.push_back(Event{Time::unscaledTime() + settings_.autoCloseSeconds, "", "close", std::to_string(settings_.autoCloseType)});
@@ -77,12 +86,15 @@ void TnkDesktop::closeInterstitial(int closeType) {
     if (shown_.empty()) return;
     std::string placement = shown_;
     shown_.clear();
+    ads::removeStandInSlot(interstitialSlot_);
+    interstitialSlot_ = {};
     Log::Info(kTag, "[Tnk interstitial placeholder: " + placement + "] closed, type " + std::to_string(closeType));
     post(0, handlers_[placement], "onCloseBinding", std::to_string(closeType));
 }
 
 void TnkDesktop::showBannerAd(const std::string& placementId, BannerPosition position) {
     banners_[placementId] = position;
+    if (drawn_ && !bannerSlots_[placementId]) bannerSlots_[placementId] = ads::showStandInBanner("Tnk banner", 320, 50);
     Log::Info(kTag, "[Tnk banner placeholder: " + placementId + "] shown at position " + std::to_string(static_cast<int>(position)));
 }
 
@@ -91,7 +103,11 @@ void TnkDesktop::showBannerAd(const std::string& placementId, BannerPosition pos
     post(0, handlerName, "onShowBinding", "");
 }
 
-void TnkDesktop::removeBannerAd(const std::string& placementId) { banners_.erase(placementId); }
+void TnkDesktop::removeBannerAd(const std::string& placementId) {
+    banners_.erase(placementId);
+    ads::removeStandInSlot(bannerSlots_[placementId]);
+    bannerSlots_.erase(placementId);
+}
 
 void TnkDesktop::deliverDue(double now) {
     std::vector<Event> due;

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop stand-in for the Tnk plugin. It "loads" an interstitial after a set time, shows a
-// labelled placeholder when asked (a log line and a flag while no renderer draws it), and reports
+// labelled placeholder when asked (an interstitial with its close choices, a top banner), and reports
 // the same events as the network, by message to the handler object, in later frames. What it
 // does is set in assets/config/ad_standins.json, section "tnk".
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/object.h"
 #include "platform/tnk.h"
 
 namespace gorge::Tnk {
@@ -21,7 +22,9 @@ struct StandInSettings {
 
 class TnkDesktop final : public Plugin {
 public:
-    explicit TnkDesktop(StandInSettings settings) : settings_(settings) {}
+    // `drawn`: show the placeholders in the game window (tests that only count events leave it off).
+    explicit TnkDesktop(StandInSettings settings, bool drawn = false) : settings_(settings), drawn_(drawn) {}
+    ~TnkDesktop() override;
     // Reads the settings file; its absence leaves the defaults.
     static StandInSettings readSettings();
 
@@ -39,7 +42,7 @@ public:
     // Sends the events whose time has come; the ads module calls it once per frame.
     void deliverDue(double now);
 
-    // What a renderer would draw: the placement of the shown interstitial ("" when none) and the
+    // What is on screen: the placement of the shown interstitial ("" when none) and the
     // banners on screen.
     const std::string& shownInterstitial() const { return shown_; }
     const std::map<std::string, BannerPosition>& banners() const { return banners_; }
@@ -54,10 +57,13 @@ private:
     void post(double delay, const std::string& handler, const std::string& method, const std::string& argument);
 
     StandInSettings settings_;
+    bool drawn_;
+    Ref<GameObject> interstitialSlot_;
+    std::map<std::string, Ref<GameObject>> bannerSlots_;
     bool coppa_ = true;
     bool gdpr_ = false;
     std::map<std::string, std::string> handlers_;  // placement -> handler object name
-    std::map<std::string, bool> loaded_;
+    std::map<std::string, double> loadedAt_;  // unscaled time from which it can be shown
     std::string shown_;
     std::map<std::string, BannerPosition> banners_;
     std::vector<Event> events_;
