@@ -9,22 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-struct SimRun {
-    int status;
-    std::string out;
-};
+#include "support/CommandOutput.h"
 
-SimRun runSim(const std::string& args) {
-    std::string cmd = std::string(GORGELEAP_SIM) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+namespace {
+using SimRun = gorge::test::CommandOutput;
+
+SimRun runSim(const std::string& args) { return gorge::test::RunCommand(std::string(GORGELEAP_SIM) + " " + args + " 2>/dev/null"); }
 
 std::string tempFile(const std::string& name, const std::string& text) {
     auto path = std::filesystem::temp_directory_path() / ("gorgeleap-simtest-" + std::to_string(getpid()) + "-" + name);

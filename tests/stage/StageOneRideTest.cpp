@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "support/CommandOutput.h"
 
 namespace {
 
@@ -23,15 +23,10 @@ nlohmann::json runStageOne(const std::string& ride, double seconds) {
                       " --watch " + kPopup + "/TxtElapsedTimePanel/TxtElapsedTime/Text.text" +
                       " --watch water_river/WaterBurstTrigger.latch" +
                       " --watch rigid_bike/BikeController.crashed --report - 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    auto report = nlohmann::json::parse(out, nullptr, false);
-    EXPECT_FALSE(report.is_discarded()) << out;
+    gorge::test::CommandOutput run = gorge::test::RunCommand(cmd);
+    EXPECT_EQ(run.status, 0) << run.out;
+    auto report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(report.is_discarded()) << run.out;
     EXPECT_EQ(report["errors"]["count"], 0) << report["errors"].dump();
     return report["watched"];
 }

@@ -112,6 +112,11 @@ public:
         }
     }
     RoadCursor& cursor() { return cursor_; }
+    // Height range of the gorge walls laid from now on, in metres above the river bed.
+    void wallHeights(float low, float high) {
+        wallLow_ = low;
+        wallHigh_ = high;
+    }
 
 private:
     Json water(const std::string& name, Vec3 centre, Vec3 size) {
@@ -134,7 +139,7 @@ private:
             if ((side < 0 && !left) || (side > 0 && !right)) continue;
             // Uneven blocks of sandstone: each piece of road gets two, of different heights.
             for (int half = 0; half < 2; ++half) {
-                float h = rng_.range(9, 22), thick = rng_.range(3.5f, 6);
+                float h = rng_.range(wallLow_, wallHigh_), thick = rng_.range(3.5f, 6);
                 float across = static_cast<float>(side) * (kRoadWidth / 2 + kShoulder + thick / 2);
                 Vec3 c = cursor_.at(length * (0.25f + 0.5f * static_cast<float>(half)), across, h / 2 - kRoadDepth);
                 c[1] = h / 2 - kRoadDepth;
@@ -172,6 +177,7 @@ private:
 
     RoadCursor cursor_;
     Rng rng_{7};
+    float wallLow_ = 9, wallHigh_ = 22;
     int piece_ = 0;
     int deco_ = 0;
 };
@@ -184,15 +190,14 @@ inline Json settings() {
     render["skyBottom"] = colour({0.7f, 0.55f, 0.42f});
     render["fogColor"] = colour({0.93f, 0.8f, 0.66f});
     render["fogStart"] = 70;
-    render["fogEnd"] = 340;
+    render["fogEnd"] = 420;
     return {{"render", render}};
 }
 
 inline Json bike() {
     Json b = prefab("bike", "rigid_bike", {0, 0.36f, 4});
-    // The chase camera's anchor behind and above the rider, and the point it looks at ahead.
-    b["children"] = Json::array({object("camAnchor", {0, 2.3f, -5.6f}), object("camLookTarget", {0, 0.9f, 2.2f}),
-                                 object("camAnchorNear", {0, 1.9f, -4.2f})});
+    // Where the cameras ride: the anchors behind and above the rider and the point they look at.
+    b["children"] = Json::array({{{"prefab", "cameraMounts"}}});
     return b;
 }
 
@@ -204,17 +209,18 @@ inline Json sun() {
 }
 
 inline void scenery(Json& objects) {
-    // The river bed far below, and peaks beyond the gorge that fade into the haze.
+    // The river bed far below, and mesas beyond the gorge that fade into the haze.
     objects.push_back(shape("river_bed", "Box", {0, -kRoadDepth - 0.5f, 150}, {0, 0, 0}, {400, 1, 500}, {0.36f, 0.3f, 0.25f},
                             true, 0.05f));
     Rng rng(11);
     for (int i = 0; i < 14; ++i) {
         float angle = static_cast<float>(i) / 14 * 360;
-        float r = rng.range(170, 230);
-        Vec3 c{std::sin(angle * kDeg) * r, rng.range(-5, 10), 150 + std::cos(angle * kDeg) * r};
+        float r = rng.range(300, 360);
+        Vec3 c{-35 + std::sin(angle * kDeg) * r, rng.range(-25, -5), 150 + std::cos(angle * kDeg) * r};
         float s = rng.range(50, 90);
-        objects.push_back(shape("peak_" + std::to_string(i), "Sphere", c, {0, angle, 0}, {s * 1.4f, s * 1.3f, s},
-                                kRocks[i % 4], false, 0.0f));
+        // Flat-topped mesas, the shape the sandstone of a gorge country weathers into.
+        objects.push_back(shape("mesa_" + std::to_string(i), "Box", c, {0, angle + rng.range(-20, 20), 0},
+                                {s * 1.6f, s * rng.range(0.7f, 1.1f), s}, kRocks[i % 4], false, 0.0f));
     }
 }
 

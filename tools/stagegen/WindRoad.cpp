@@ -6,11 +6,19 @@ namespace stagegen {
 
 Json windRoadScene() {
     Layout l;
-    stageParts(l);
+    Json& o = l.objects;
+    o.push_back({{"name", "gameScenario"}, {"components", Json::array({{{"type", "controlHub"}}})}});
+    o.push_back(sun());
+    o.push_back(bike());
+    o.push_back(prefab("cameraRig", "CameraRig", {0, 3, -4}));
+    o.push_back(prefab("mobileControls", "mobileControls", {0, 0, 0}));
+    o.push_back(prefab("soundManager", "SoundManager", {0, 0, 0}));
+    o.push_back(prefab("stageAds", "StageAds", {0, 0, 0}));
+    scenery(o);
 
     // Start straight, with the start line pennants and flags.
     l.cursor().position = {0, 0, -6};
-    l.pennants(9, 4.2f);
+    l.pennants(12, 5.6f);
     l.flagPole(3, -5.6f, 0);
     l.flagPole(3, 5.6f, 1);
     l.grassAlong(34, 2);
@@ -21,7 +29,7 @@ Json windRoadScene() {
     l.grassAlong(22, 3);
     l.road(22, 0);
     l.curve(6, 6, 5);
-    l.pennants(6, 4.6f);
+    l.pennants(6, 5.8f);
     l.road(24, 0);
     // The jump over the river: a kicker, open air over the water, a landing a little lower.
     l.road(7, 11);
@@ -37,9 +45,22 @@ Json windRoadScene() {
     l.flagPole(8, -5.6f, 3);
     l.road(18, 0);
     // The finish straight and the goal gate.
-    l.pennants(4, 4.8f);
+    l.pennants(4, 6.0f);
+    Vec3 goal = l.cursor().at(14, 0);
     l.grassAlong(60, 18);
-    return finish(l, 14, 60);
+    // The gorge opens out at the finish, so the fireworks have sky behind them.
+    l.wallHeights(7, 10);
+    l.road(60, 0);
+    o.push_back(prefab("goal", "goal", goal, {0, l.cursor().heading, 0}));
+    // A low rock fall closes the road past the finish, so a bike that rides on stops there, with
+    // open sky above it for the fireworks.
+    o.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 0.5f), {0, l.cursor().heading + 4, 0},
+                      {kRoadWidth + 2 * kShoulder + 4, 3, 4}, kRocks[1], true, 0.05f));
+
+    Json scene;
+    scene["settings"] = settings();
+    scene["objects"] = o;
+    return scene;
 }
 
 }  // namespace stagegen
