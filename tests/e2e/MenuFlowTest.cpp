@@ -79,8 +79,13 @@ TEST(MenuFlow, AWonStageLeadsThroughTheRewardedAdToStageTwo) {
         if (o["name"] == "goal") goal = o["position"];
     ASSERT_TRUE(goal.is_array());
     auto script = fs::path(services.folder) / "flow.txt";
-    std::ofstream(script) << "12 set rigid_bike/Transform.position " << goal[0].get<float>() << " " << goal[1].get<float>() + 1 << " "
-                          << goal[2].get<float>() << "\n";
+    // The script's clock starts with the game, not with the stage: a slow machine may still be on the
+    // menu at the first teleport, so it comes again (in the won stage it changes nothing).
+    std::ofstream out(script);
+    for (int at : {12, 30})
+        out << at << " set rigid_bike/Transform.position " << goal[0].get<float>() << " " << goal[1].get<float>() + 1 << " "
+            << goal[2].get<float>() << "\n";
+    out.close();
     const char* popup = "mobileControls/PopupPanelWrapper.active";
     GameWindow game({"--assets", services.folder, "--input", script.string()}, {popup, kTileOne});
     ASSERT_TRUE(game.open()) << game.log();
@@ -89,9 +94,14 @@ TEST(MenuFlow, AWonStageLeadsThroughTheRewardedAdToStageTwo) {
     game.click(tile.x, tile.y);
     ASSERT_TRUE(game.waitFor([&](const nlohmann::json& v) { return value(v, popup, true); }, 60)) << game.log();
     Vector2 next = middleOf("level3_wind_road_candidate", "mobileControls/PopupPanelWrapper/Popup_Panel/BTN_NEXT_STAGE");
-    game.click(next.x, next.y);
-    // The stand-in video plays to its end; its reward loads stage 2, whose popup starts hidden.
-    ASSERT_TRUE(game.waitFor([&](const nlohmann::json& v) { return value(v, popup, false); }, 60)) << game.log();
+    // The stand-in video plays to its end; its reward loads stage 2, whose popup starts hidden. A tap
+    // before the rewarded ad has loaded only asks for it, so the player taps again, as people do.
+    bool moved = false;
+    for (int tap = 0; tap < 4 && !moved; ++tap) {
+        game.click(next.x, next.y);
+        moved = game.waitFor([&](const nlohmann::json& v) { return value(v, popup, false); }, 20).has_value();
+    }
+    ASSERT_TRUE(moved) << game.log();
     EXPECT_EQ(property(game, "curr_stage"), "2");
     EXPECT_EQ(property(game, "curr_last_stage"), "2");
 }
