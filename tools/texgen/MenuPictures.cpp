@@ -25,8 +25,11 @@ Shape digit(int d, float x0, float y0, float w, float h, float stroke) {
 }
 
 Shape number(int n, float cx, float cy, float h, float stroke) {
-    const float w = h * 0.5f, gap = h * 0.22f;
-    if (n < 10) return digit(n, cx - w / 2, cy - h / 2, w, h, stroke);
+    if (n < 10) return digit(n, cx - h * 0.25f, cy - h / 2, h * 0.5f, h, stroke);
+    // Two digits sit smaller and further apart, or at tile size "13" merges into one glyph.
+    h *= 0.8f;
+    stroke *= 0.8f;
+    const float w = h * 0.45f, gap = h * 0.45f;
     float total = 2 * w + gap;
     return unite(digit(n / 10, cx - total / 2, cy - h / 2, w, h, stroke), digit(n % 10, cx - total / 2 + w + gap, cy - h / 2, w, h, stroke));
 }
