@@ -92,6 +92,9 @@ public:
     Vector4 rect{0, 0, 1, 1};        // viewport x, y, width, height as screen fractions, y from the bottom
     bool clearSky = true;            // false: draws over what earlier cameras drew (depth cleared)
 
+    Camera();
+    ~Camera() override;
+
     // The enabled camera tagged "MainCamera", else the enabled camera of lowest depth; empty if none.
     static Ref<Camera> main();
     static std::vector<Ref<Camera>> allCameras();

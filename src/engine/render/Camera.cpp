@@ -1,18 +1,53 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/render/RenderMath.h"
 #include "platform/gui.h"
 #include "platform/reflect.h"
 
 namespace gorge {
 
+namespace {
+
+// Every camera that exists, with the engine it was made in. Audio and the renderer ask for the
+// main camera each frame; scanning every object's components for it cost more than the rest of
+// a headless frame.
+struct LiveCamera {
+    Camera* camera;
+    const Engine* engine;
+};
+
+std::vector<LiveCamera>& liveCameras() {
+    static std::vector<LiveCamera> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() { liveCameras().push_back({this, Engine::currentOrNull()}); }
+
+Camera::~Camera() {
+    std::erase_if(liveCameras(), [this](const LiveCamera& c) { return c.camera == this; });
+}
+
 std::vector<Ref<Camera>> Camera::allCameras() {
-    std::vector<Ref<Camera>> out;
-    for (auto& c : GameObject::FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
-    return out;
+    const Engine* engine = Engine::currentOrNull();
+    if (!engine) return {};
+    std::vector<Camera*> found;
+    for (const LiveCamera& c : liveCameras()) {
+        Camera& cam = *c.camera;
+        if (c.engine != engine || !cam.alive() || !cam.enabled()) continue;
+        const GameObject& go = cam.gameObject();
+        if (go.alive() && go.activeInHierarchy()) found.push_back(&cam);
+    }
+    // Same order as a scan of the scene: by depth, ties in the order objects and components were made.
+    std::sort(found.begin(), found.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        uint64_t ga = a->gameObject().instanceId(), gb = b->gameObject().instanceId();
+        return ga != gb ? ga < gb : a->instanceId() < b->instanceId();
+    });
+    return {found.begin(), found.end()};
 }
 
 Ref<Camera> Camera::main() {
