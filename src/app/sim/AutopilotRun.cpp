@@ -14,16 +14,20 @@ void AutopilotRun::AfterFrame() {
         stageTime_ = goal->stage_elapsedtime;
         return;
     }
+    Ref<GameObject> scenario = GameObject::Find("gameScenario");
+    if (!scenario) return;
+    if (!scenario->GetComponent<AutopilotDriver>()) {
+        // A fresh load: the popup has not hidden its buttons yet, so look at it from the next frame on.
+        scenario->AddComponent<AutopilotDriver>().pilot = &pilot_;
+        return;
+    }
     Ref<GameObject> regame = GameObject::Find("mobileControls/PopupPanelWrapper/Popup_Panel/BTN_REGAME");
     if (regame && regame->activeInHierarchy()) {
         if (Ref<PopupButtons> buttons = GameObject::FindObjectOfType<PopupButtons>()) {
             ++regames_;
             buttons->Regame();
-            return;
         }
     }
-    Ref<GameObject> scenario = GameObject::Find("gameScenario");
-    if (scenario && !scenario->GetComponent<AutopilotDriver>()) scenario->AddComponent<AutopilotDriver>().pilot = &pilot_;
 }
 
 nlohmann::json AutopilotRun::Report() const {
