@@ -8,7 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "BigJump.h"
+#include "BiggerJump.h"
+#include "JumpJump.h"
 #include "SlightJump.h"
+#include "SlowJump.h"
 #include "WindRoad.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +25,10 @@ int main(int argc, char** argv) {
     const std::pair<const char*, stagegen::Json (*)()> scenes[] = {
         {"level3_wind_road_candidate.json", stagegen::windRoadScene},
         {"level8_slight_jump.json", stagegen::slightJumpScene},
+        {"level7_slowjump_candidate.json", stagegen::slowJumpScene},
+        {"level4_jump_jump_candidate.json", stagegen::jumpJumpScene},
+        {"level6_jump_candidate.json", stagegen::bigJumpScene},
+        {"level5_jump_candidate.json", stagegen::biggerJumpScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
