@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "SlidingWalls.h"
 #include "SlightJump.h"
 #include "WindRoad.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, stagegen::Json (*)()> scenes[] = {
         {"level3_wind_road_candidate.json", stagegen::windRoadScene},
         {"level8_slight_jump.json", stagegen::slightJumpScene},
+        {"level13_candidate.json", stagegen::slidingWallsScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
