@@ -10,6 +10,7 @@
 
 #include "SlidingWalls.h"
 #include "SlightJump.h"
+#include "SpinningBars.h"
 #include "WindRoad.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         {"level3_wind_road_candidate.json", stagegen::windRoadScene},
         {"level8_slight_jump.json", stagegen::slightJumpScene},
         {"level13_candidate.json", stagegen::slidingWallsScene},
+        {"level10_candidate.json", stagegen::spinningBarsScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
