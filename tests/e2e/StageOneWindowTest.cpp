@@ -81,9 +81,10 @@ const nlohmann::json& at(const std::vector<Sample>& samples, double t) {
 }  // namespace
 
 TEST(StageOneWindow, EscapePausesAndResumesAndTheTouchThrottleDrives) {
-    auto samples = playStageOne("2.0 key down Escape\n2.1 key up Escape\n"
-                                "3.5 key down Escape\n3.6 key up Escape\n"
-                                "4.5 press mobileControls/accel\n7.5 release mobileControls/accel\n",
+    // Each key is held for several frames even when a loaded machine draws only a few a second.
+    auto samples = playStageOne("2.0 key down Escape\n2.4 key up Escape\n"
+                                "3.6 key down Escape\n4.0 key up Escape\n"
+                                "4.8 press mobileControls/accel\n7.8 release mobileControls/accel\n",
                                 8.6);
     // A frame at most every tenth of a second is traced; a loaded machine draws fewer.
     ASSERT_GT(samples.size(), 15u) << "the game should have traced its run";
@@ -100,7 +101,7 @@ TEST(StageOneWindow, EscapePausesAndResumesAndTheTouchThrottleDrives) {
     EXPECT_EQ(paused[kPopup + "/TxtElapsedTimePanel.active"], false);
     EXPECT_EQ(paused[kPopup + "/Popup_Panel/Title/TitleText/Text.text"], "PAUSED");
 
-    const auto& resumed = at(samples, 4.3);
+    const auto& resumed = at(samples, 4.6);
     EXPECT_EQ(resumed["Time.timeScale"], 1.0);
     EXPECT_EQ(resumed[kPopup + ".active"], false);
 

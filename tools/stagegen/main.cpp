@@ -13,6 +13,8 @@
 #include "JumpJump.h"
 #include "SlightJump.h"
 #include "SlowJump.h"
+#include "SlidingWalls.h"
+#include "SpinningBars.h"
 #include "WindRoad.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
         {"level4_jump_jump_candidate.json", stagegen::jumpJumpScene},
         {"level6_jump_candidate.json", stagegen::bigJumpScene},
         {"level5_jump_candidate.json", stagegen::biggerJumpScene},
+        {"level13_candidate.json", stagegen::slidingWallsScene},
+        {"level10_candidate.json", stagegen::spinningBarsScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
