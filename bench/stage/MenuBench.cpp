@@ -62,12 +62,16 @@ void BM_MenuIdleTenSeconds(benchmark::State& state) {
         state.SkipWithError(("cannot render: " + render::Renderer::startupError()).c_str());
         return;
     }
+    // Idling is measured as the game idles: a still menu is not redrawn.
+    w.renderer->setRestsWhenStill(true);
     for (auto _ : state) {
         double cpu0 = cpuSeconds();
         auto start = Clock::now(), last = start;
+        long drawn = 0;
         while (Clock::now() - start < std::chrono::seconds(10)) {
             auto now = Clock::now();
             w.engine.frame(std::chrono::duration<float>(now - last).count());
+            if (w.renderer->stats().drawn) ++drawn;
             last = now;
             std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
         }
@@ -75,6 +79,8 @@ void BM_MenuIdleTenSeconds(benchmark::State& state) {
         state.counters["cpuShareOfOneCore"] = (cpuSeconds() - cpu0) / wall;
         state.counters["residentMB"] = residentMegabytes();
         state.counters["frames"] = static_cast<double>(w.engine.stats().frames);
+        // A still menu should draw almost none of its frames.
+        state.counters["framesDrawn"] = static_cast<double>(drawn);
     }
     state.SetLabel(w.renderer->rendererName());
 }
