@@ -92,6 +92,9 @@ TEST(MenuFlow, AWonStageLeadsThroughTheRewardedAdToStageTwo) {
     ASSERT_TRUE(game.waitFor(menuBuilt)) << game.log();
     Vector2 tile = middleOf("menu", "Menu/MainMenu/Tiles/ImageStage1");
     game.click(tile.x, tile.y);
+    // The stage is running once its start-up has hidden the popup (a trace taken between the load
+    // and that start-up sees it still switched on); then the goal opens it.
+    ASSERT_TRUE(game.waitFor([&](const nlohmann::json& v) { return value(v, popup, false); }, 60)) << game.log();
     ASSERT_TRUE(game.waitFor([&](const nlohmann::json& v) { return value(v, popup, true); }, 60)) << game.log();
     Vector2 next = middleOf("level3_wind_road_candidate", "mobileControls/PopupPanelWrapper/Popup_Panel/BTN_NEXT_STAGE");
     // The stand-in video plays to its end; its reward loads stage 2, whose popup starts hidden. A tap
