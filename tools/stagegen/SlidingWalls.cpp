@@ -32,6 +32,8 @@ Json slidingWallsScene() {
     l.wallHeights(12, 26);
 
     l.cursor().position = {0, 0, -6};
+    // The obstacles are timed to a ride flat out from the start.
+    l.marker(90);
     l.pennants(9, 4.4f);
     l.flagPole(3, -5.6f, 2);
     l.flagPole(3, 5.6f, 2);
@@ -51,6 +53,7 @@ Json slidingWallsScene() {
     l.grassAlong(36, 3);
     l.road(36, 0);
     l.pennants(4, 4.8f);
+    l.marker(30);
     Json scene = finish(l, 12, 24);
     // A cool, clear morning in a deeper gorge: the walls stand in their own shade.
     Json& render = scene["settings"]["render"];

@@ -40,6 +40,8 @@ Json spinningBarsScene() {
     l.objects.push_back({{"name", "flood_riser"}, {"components", Json::array({{{"type", "WaterUp"}, {"waterObj", "water_flood"}}})}});
 
     l.cursor().position = {0, 0, -6};
+    // The obstacles are timed to a ride flat out from the start.
+    l.marker(90);
     l.pennants(9, 4.4f);
     l.flagPole(3, -5.6f, 0);
     l.flagPole(3, 5.6f, 3);
@@ -63,6 +65,7 @@ Json spinningBarsScene() {
     spinningBar(l, 26, 3.5f, 8.95f, 3);
     l.road(40, 0);
     l.pennants(4, 4.8f);
+    l.marker(30);
     Json scene = finish(l, 12, 24);
     // A grey, stormy afternoon: low light, a heavy sky and fog close in.
     Json& render = scene["settings"]["render"];
