@@ -46,9 +46,9 @@ Json spinningBarsScene() {
     l.flagPole(3, -5.6f, 0);
     l.flagPole(3, 5.6f, 3);
     l.grassAlong(40, 2);
-    spinningBar(l, 28, -3.5f, 3.22f, 0);
+    spinningBar(l, 28, -3.5f, 2.72f, 0);
     l.road(40, 0);
-    spinningBar(l, 20, 3.5f, 5.35f, 1);
+    spinningBar(l, 20, 3.5f, 4.85f, 1);
     l.road(30, 0);
     l.road(20, 0);
     // The jump, with blocks whirling in the air over it.
@@ -61,8 +61,8 @@ Json spinningBarsScene() {
     l.cursor().position[1] -= 0.3f;
     l.flagPole(3, 5.6f, 1);
     l.grassAlong(40, 3);
-    spinningBar(l, 12, -3.5f, 8.2f, 2);
-    spinningBar(l, 26, 3.5f, 8.95f, 3);
+    spinningBar(l, 12, -3.5f, 7.7f, 2);
+    spinningBar(l, 26, 3.5f, 8.45f, 3);
     l.road(40, 0);
     l.pennants(4, 4.8f);
     l.marker(30);
