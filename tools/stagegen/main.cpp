@@ -11,6 +11,7 @@
 #include "SlidingWalls.h"
 #include "SlightJump.h"
 #include "SpinningBars.h"
+#include "WildGorge.h"
 #include "WindRoad.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         {"level8_slight_jump.json", stagegen::slightJumpScene},
         {"level13_candidate.json", stagegen::slidingWallsScene},
         {"level10_candidate.json", stagegen::spinningBarsScene},
+        {"level11_candidate.json", stagegen::wildGorgeScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
