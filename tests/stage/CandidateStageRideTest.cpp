@@ -39,8 +39,9 @@ TEST_P(CandidateStageRide, TheScriptedKeyboardRideReachesTheSuccessPopup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CandidateStageRide,
-                         ::testing::Values(StageRide{"SlidingWalls", "level13_candidate", "level13_finish.txt", 14.5},
-                                           StageRide{"SpinningBars", "level10_candidate", "level10_finish.txt", 14}),
+                         ::testing::Values(StageRide{"SlidingWalls", "level13_candidate", "level13_finish.txt", 14},
+                                           StageRide{"SpinningBars", "level10_candidate", "level10_finish.txt", 13.5},
+                                           StageRide{"WildGorge", "level11_candidate", "level11_finish.txt", 13}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

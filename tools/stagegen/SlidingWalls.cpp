@@ -32,13 +32,15 @@ Json slidingWallsScene() {
     l.wallHeights(12, 26);
 
     l.cursor().position = {0, 0, -6};
+    // The obstacles are timed to a ride flat out from the start.
+    l.marker(90);
     l.pennants(9, 4.4f);
     l.flagPole(3, -5.6f, 2);
     l.flagPole(3, 5.6f, 2);
     l.grassAlong(40, 2);
     l.road(40, 0);
     // The first wall, on a long straight, so the rider sees the swing before reaching it.
-    slidingWall(l, 20, 3.4f, 5.35f, 0);
+    slidingWall(l, 20, 3.4f, 4.85f, 0);
     l.flagPole(14, -5.6f, 1);
     l.road(40, 0);
     l.road(6, 8);
@@ -46,11 +48,12 @@ Json slidingWallsScene() {
     l.cursor().position[1] -= 0.2f;
     l.riverside(30);
     // Two walls close together that swing the same way.
-    slidingWall(l, 12, 3.4f, 9.25f, 1);
-    slidingWall(l, 26, 3.4f, 9.95f, 2);
+    slidingWall(l, 12, 3.4f, 8.75f, 1);
+    slidingWall(l, 26, 3.4f, 9.45f, 2);
     l.grassAlong(36, 3);
     l.road(36, 0);
     l.pennants(4, 4.8f);
+    l.marker(30);
     Json scene = finish(l, 12, 24);
     // A cool, clear morning in a deeper gorge: the walls stand in their own shade.
     Json& render = scene["settings"]["render"];

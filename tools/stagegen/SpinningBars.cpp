@@ -40,13 +40,15 @@ Json spinningBarsScene() {
     l.objects.push_back({{"name", "flood_riser"}, {"components", Json::array({{{"type", "WaterUp"}, {"waterObj", "water_flood"}}})}});
 
     l.cursor().position = {0, 0, -6};
+    // The obstacles are timed to a ride flat out from the start.
+    l.marker(90);
     l.pennants(9, 4.4f);
     l.flagPole(3, -5.6f, 0);
     l.flagPole(3, 5.6f, 3);
     l.grassAlong(40, 2);
-    spinningBar(l, 28, -3.5f, 3.22f, 0);
+    spinningBar(l, 28, -3.5f, 2.72f, 0);
     l.road(40, 0);
-    spinningBar(l, 20, 3.5f, 5.35f, 1);
+    spinningBar(l, 20, 3.5f, 4.85f, 1);
     l.road(30, 0);
     l.road(20, 0);
     // The jump, with blocks whirling in the air over it.
@@ -59,10 +61,11 @@ Json spinningBarsScene() {
     l.cursor().position[1] -= 0.3f;
     l.flagPole(3, 5.6f, 1);
     l.grassAlong(40, 3);
-    spinningBar(l, 12, -3.5f, 8.2f, 2);
-    spinningBar(l, 26, 3.5f, 8.95f, 3);
+    spinningBar(l, 12, -3.5f, 7.7f, 2);
+    spinningBar(l, 26, 3.5f, 8.45f, 3);
     l.road(40, 0);
     l.pennants(4, 4.8f);
+    l.marker(30);
     Json scene = finish(l, 12, 24);
     // A grey, stormy afternoon: low light, a heavy sky and fog close in.
     Json& render = scene["settings"]["render"];

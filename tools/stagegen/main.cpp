@@ -15,6 +15,7 @@
 #include "SlowJump.h"
 #include "SlidingWalls.h"
 #include "SpinningBars.h"
+#include "WildGorge.h"
 #include "WindRoad.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         {"level5_jump_candidate.json", stagegen::biggerJumpScene},
         {"level13_candidate.json", stagegen::slidingWallsScene},
         {"level10_candidate.json", stagegen::spinningBarsScene},
+        {"level11_candidate.json", stagegen::wildGorgeScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
