@@ -11,6 +11,7 @@
 #include "BigJump.h"
 #include "BiggerJump.h"
 #include "JumpJump.h"
+#include "PlaneWind.h"
 #include "SlightJump.h"
 #include "SlowJump.h"
 #include "WindRoad.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         {"level7_slowjump_candidate.json", stagegen::slowJumpScene},
         {"level4_jump_jump_candidate.json", stagegen::jumpJumpScene},
         {"level6_jump_candidate.json", stagegen::bigJumpScene},
+        {"level9_plane_wind.json", stagegen::planeWindScene},
         {"level5_jump_candidate.json", stagegen::biggerJumpScene},
     };
     int result = 0;
