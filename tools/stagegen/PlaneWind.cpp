@@ -80,7 +80,8 @@ Json planeWindScene() {
     stageParts(l, "STAGE 7  PLANE WIND");
     dropScenery(l.objects);
 
-    l.cursor().position = {0, 0, -6};
+    // The road sits a little proud of the plain, so the two surfaces never fight for a pixel.
+    l.cursor().position = {0, 0.08f, -6};
     l.flagPole(3, -5.6f, 0);
     l.flagPole(3, 5.6f, 1);
     for (float z = 20; z < 250; z += 40) {
