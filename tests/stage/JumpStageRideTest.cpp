@@ -1,6 +1,6 @@
-// The jump stages ridden headless through the real gorgeleap-sim binary with the keyboard scripts
-// in rides/: each reaches the success popup with the bike still upright, so a change to a stage
-// that makes a jump too long or a landing too hard fails here.
+// The jump stages and the plain ridden headless through the real gorgeleap-sim binary with the
+// keyboard scripts in rides/: each reaches the success popup with the bike still upright, so a
+// change to a stage that makes a jump too long or a landing too hard fails here.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,7 +40,8 @@ TEST_P(JumpStageRide, TheScriptedKeyboardRideReachesTheSuccessPopup) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, JumpStageRide,
                          ::testing::Values(Ride{"level7_slowjump_candidate", 17}, Ride{"level4_jump_jump_candidate", 17},
-                                           Ride{"level6_jump_candidate", 20.5}, Ride{"level5_jump_candidate", 24}),
+                                           Ride{"level6_jump_candidate", 20.5}, Ride{"level9_plane_wind", 18},
+                                           Ride{"level5_jump_candidate", 24}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

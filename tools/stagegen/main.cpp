@@ -11,6 +11,7 @@
 #include "BigJump.h"
 #include "BiggerJump.h"
 #include "JumpJump.h"
+#include "PlaneWind.h"
 #include "SlightJump.h"
 #include "SlowJump.h"
 #include "SlidingWalls.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         {"level7_slowjump_candidate.json", stagegen::slowJumpScene},
         {"level4_jump_jump_candidate.json", stagegen::jumpJumpScene},
         {"level6_jump_candidate.json", stagegen::bigJumpScene},
+        {"level9_plane_wind.json", stagegen::planeWindScene},
         {"level5_jump_candidate.json", stagegen::biggerJumpScene},
         {"level13_candidate.json", stagegen::slidingWallsScene},
         {"level10_candidate.json", stagegen::spinningBarsScene},
