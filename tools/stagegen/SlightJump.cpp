@@ -28,7 +28,9 @@ Json slightJumpScene() {
     l.flagPole(4, -5.6f, 2);
     l.road(18, 0);
     l.pennants(4, 4.8f);
-    return finish(l, 12, 24);
+    Json scene = finish(l, 12, 24);
+    scene["settings"]["stage"] = {{"par", 20}};
+    return scene;
 }
 
 }  // namespace stagegen

@@ -61,6 +61,7 @@ Json windRoadScene() {
     Json scene;
     scene["settings"] = settings();
     scene["objects"] = o;
+    scene["settings"]["stage"] = {{"par", 20}};
     return scene;
 }
 
