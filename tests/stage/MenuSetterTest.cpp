@@ -59,9 +59,7 @@ TEST_F(Menu, TappingAnOpenTileStartsItsStageAndALockedOneDoesNothing) {
 
     tap(tile(5));
     EXPECT_EQ(saved("curr_stage"), "5");
-    // The stage scene does not exist yet; the load of its name is what the tap asked for.
-    EXPECT_TRUE(std::any_of(errors().begin(), errors().end(),
-                            [](const std::string& e) { return e.find("level4_jump_jump_candidate") != std::string::npos; }));
+    EXPECT_EQ(SceneManager::activeSceneName(), "level4_jump_jump_candidate");
 }
 
 struct PopupCase {
