@@ -59,6 +59,7 @@ TEST_F(Menu, TappingAnOpenTileStartsItsStageAndALockedOneDoesNothing) {
 
     tap(tile(5));
     EXPECT_EQ(saved("curr_stage"), "5");
+    runFrames(1);
     EXPECT_EQ(SceneManager::activeSceneName(), "level4_jump_jump_candidate");
 }
 
