@@ -1,5 +1,5 @@
 // stagegen: writes the generated stage scenes, or checks that the committed ones are current.
-//   stagegen OUTPUT_DIR           writes OUTPUT_DIR/level3_wind_road_candidate.json and level8_slight_jump.json
+//   stagegen OUTPUT_DIR           writes every stage laid out by code (the list below) into OUTPUT_DIR
 //   stagegen --check SCENE_DIR    exits 1 when a committed scene differs from what would be written
 
 #include <filesystem>
