@@ -110,6 +110,14 @@ TEST(Pilot, MovesOnPastAMarkerRiddenWideOf) {
     EXPECT_EQ(pilot.marker(), 2u);
 }
 
+TEST(Pilot, AimsAgainForTheMarkersItWasKnockedBackBehind) {
+    AutopilotPilot pilot(straight(8));
+    pilot.Step(riding(0, 30, {0, 0, 31}), kStep);
+    EXPECT_EQ(pilot.marker(), 5u);
+    pilot.Step(riding(0, 5, {0, 0, 8}), kStep);
+    EXPECT_EQ(pilot.marker(), 1u);
+}
+
 TEST(Pilot, ACrashIsLeftForASecondThenRestartedForAFewSteps) {
     AutopilotPilot pilot(straight(6));
     BikeView down = riding(0, 0);

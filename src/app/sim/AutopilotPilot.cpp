@@ -31,16 +31,18 @@ float AutopilotPilot::DeltaAngle(float from, float to) {
 
 float AutopilotPilot::YawTowards(Vector3 a, Vector3 b) { return std::atan2(b.x - a.x, b.z - a.z) * kRadToDeg; }
 
+float AutopilotPilot::alongSegment(size_t from, Vector3 at) const {
+    Vector3 a = route_[from].position, b = route_[from + 1].position;
+    float sx = b.x - a.x, sz = b.z - a.z;
+    return ((at.x - a.x) * sx + (at.z - a.z) * sz) / std::max(sx * sx + sz * sz, 1e-6f);
+}
+
 void AutopilotPilot::advance(Vector3 at) {
     // A marker counts as passed once the bike is beyond the line through it square to the route,
     // so a bike that rides wide of a marker still moves on.
-    while (index_ + 1 < route_.size()) {
-        Vector3 a = route_[index_].position, b = route_[index_ + 1].position;
-        float sx = b.x - a.x, sz = b.z - a.z;
-        float along = ((at.x - a.x) * sx + (at.z - a.z) * sz) / std::max(sx * sx + sz * sz, 1e-6f);
-        if (along < 1) break;
-        ++index_;
-    }
+    while (index_ + 1 < route_.size() && alongSegment(index_, at) >= 1) ++index_;
+    // A bike knocked back behind the marker it had passed aims for that one again, not past it.
+    while (index_ > 0 && alongSegment(index_ - 1, at) < 1) --index_;
 }
 
 Vector3 AutopilotPilot::lookAhead(Vector3 at, float distance) const {

@@ -56,6 +56,7 @@ public:
 
 private:
     void advance(Vector3 at);
+    float alongSegment(size_t from, Vector3 at) const;  // 0 at marker `from`, 1 at the next
     Vector3 lookAhead(Vector3 at, float distance) const;
     float aimSpeed() const;
     float bendAhead(float distance) const;  // the largest turn of the route in the next metres
