@@ -20,6 +20,8 @@ Json bigJumpScene() {
     l.wallHeights(12, 28);
 
     l.cursor().position = {0, 0, -6};
+    // The kickers want the whole run-up flat out.
+    l.marker(90);
     l.pennants(10, 5.0f);
     l.flagPole(3, -5.6f, 3);
     l.grassAlong(40, 2);
@@ -37,6 +39,7 @@ Json bigJumpScene() {
     }
     l.riverside(28);
     l.pennants(4, 5.4f);
+    l.marker(40);
     return dressed(finish(l, 14, 70), kBasalt, 26);
 }
 

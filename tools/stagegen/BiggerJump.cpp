@@ -29,6 +29,8 @@ Json biggerJumpScene() {
     l.wallHeights(14, 32);
 
     l.cursor().position = {0, 0, -6};
+    // The kickers want the whole run-up flat out.
+    l.marker(90);
     l.pennants(10, 5.0f);
     l.flagPole(3, 5.6f, 0);
     l.road(60, 0);
@@ -44,6 +46,7 @@ Json biggerJumpScene() {
     bigJump(l, 15, 1.4f, 3);
     l.road(20, 0);
     l.pennants(4, 5.4f);
+    l.marker(40);
     return dressed(finish(l, 14, 70), kFrost, 30);
 }
 

@@ -20,6 +20,8 @@ Json jumpJumpScene() {
     l.wallHeights(8, 18);
 
     l.cursor().position = {0, 0, -6};
+    // The kickers want the whole run-up flat out.
+    l.marker(90);
     l.pennants(10, 4.6f);
     l.flagPole(3, 5.6f, 2);
     l.grassAlong(34, 2);
@@ -39,6 +41,7 @@ Json jumpJumpScene() {
     l.grassAlong(20, 2);
     l.road(20, 0);
     l.pennants(4, 5.0f);
+    l.marker(40);
     return dressed(finish(l, 14, 70), kLimestone, 24);
 }
 

@@ -30,6 +30,8 @@ Json slowJumpScene() {
     l.wallHeights(11, 26);
 
     l.cursor().position = {0, 0, -6};
+    // The kickers want the whole run-up flat out.
+    l.marker(90);
     l.pennants(10, 4.8f);
     l.flagPole(3, -5.6f, 0);
     l.grassAlong(36, 2);
@@ -44,6 +46,7 @@ Json slowJumpScene() {
     boulders(l, 14, 4.6f, kDusk, 2);
     l.road(22, 0);
     l.pennants(4, 5.2f);
+    l.marker(40);
     return dressed(finish(l, 14, 70), kDusk, 20);
 }
 
