@@ -1,5 +1,5 @@
 // stagegen: writes the generated stage scenes, or checks that the committed ones are current.
-//   stagegen OUTPUT_DIR           writes OUTPUT_DIR/level3_wind_road_candidate.json and level8_slight_jump.json
+//   stagegen OUTPUT_DIR           writes every generated stage into OUTPUT_DIR
 //   stagegen --check SCENE_DIR    exits 1 when a committed scene differs from what would be written
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 
 #include "SlightJump.h"
 #include "WindRoad.h"
+#include "WoodWinding.h"
+#include "WoodWindingRoad.h"
 
 int main(int argc, char** argv) {
     bool check = argc == 3 && std::string(argv[1]) == "--check";
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, stagegen::Json (*)()> scenes[] = {
         {"level3_wind_road_candidate.json", stagegen::windRoadScene},
         {"level8_slight_jump.json", stagegen::slightJumpScene},
+        {"wood_windingroad.json", stagegen::woodWindingRoadScene},
+        {"level2_wood_winding.json", stagegen::woodWindingScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {
