@@ -62,8 +62,9 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
         {{"--scene", "x", "--bogus"}, "unknown argument '--bogus'"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "x", "--render", "big"}, "--render"},
-        // Flags that would do nothing are refused, not ignored.
-        {{"--scene", "x", "--autopilot"}, "unknown argument '--autopilot'"},
+        {{"--scene", "x", "--seed", "-1"}, "--seed needs a whole number"},
+        {{"--scene", "x", "--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--scene", "x", "--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--scene", "x", "--every", "0.5"}, "--every needs --trace"},
         {{"--scene", "x", "--trace", "t.jsonl", "--every", "0"}, "--every needs seconds > 0"},
         {{"--scene", "x", "--at", "2"}, "--at needs --screenshot"},
@@ -80,6 +81,16 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->watches.size(), 2u);
     EXPECT_DOUBLE_EQ(o->seconds, 2);
+    EXPECT_FALSE(o->seed);
+
+    // The autopilot's limit is three minutes unless the run is given its own length.
+    o = parseSimArgs({"--scene", "x", "--autopilot", "--seed", "4294967295"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_DOUBLE_EQ(o->seconds, 180);
+    EXPECT_EQ(o->seed, 4294967295u);
+    o = parseSimArgs({"--scene", "x", "--seconds", "20", "--autopilot"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_DOUBLE_EQ(o->seconds, 20);
 
     o = parseSimArgs({"--scene", "x", "--screenshot", "shot-%t.png", "--at", "2.5", "--at", "0.5"}, error);
     ASSERT_TRUE(o) << error;

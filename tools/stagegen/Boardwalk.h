@@ -44,8 +44,13 @@ public:
         for (float d = 0; d < length; d += kPostPitch) posts(d, pitch);
         if (leftRail) rail(length, pitch, -1);
         if (rightRail) rail(length, pitch, 1);
-        marker();
-        cursor_.position = add(cursor_.position, scaled(fwd, length));
+        // A marker every few metres along the centre line: the autopilot steers from one to the next.
+        Vec3 start = cursor_.position;
+        for (float d = 0; d < length - 2; d += kMarkerPitch) {
+            cursor_.position = add(start, scaled(fwd, d));
+            marker();
+        }
+        cursor_.position = add(start, scaled(fwd, length));
     }
     // Equal level pieces turning by `turn` degrees each.
     void bend(int pieces, float pieceLength, float turn, bool outerRail = false) {
@@ -114,6 +119,7 @@ private:
     static constexpr float kBeam = 0.5f;
     static constexpr float kPlankPitch = 0.6f;
     static constexpr float kPostPitch = 4.0f;
+    static constexpr float kMarkerPitch = 7.0f;
 
     void posts(float along, float pitch) {
         for (int side = -1; side <= 1; side += 2) {

@@ -3,6 +3,7 @@
 // without a wall, flags, pennants and grass) and the parts every gorge stage shares (sun, sky,
 // bike with its camera anchors, scenery).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,10 @@ inline constexpr float kShoulder = 1.2f;
 inline constexpr float kRoadDepth = 6.0f;    // the road is the top of an embankment down to the river bed
 inline constexpr float kWaterLevel = -2.6f;  // metres below the road
 inline constexpr float kDeg = 3.14159265f / 180;
+// Spacing of the route markers on the centre line: closer in bends, so the line between two of
+// them stays on the road.
+inline constexpr float kMarkerStep = 6.0f;
+inline constexpr float kBendMarkerStep = 3.0f;
 
 inline const Rgb kAsphalt{0.4f, 0.39f, 0.4f};
 inline const Rgb kEdge{0.93f, 0.93f, 0.9f};
@@ -44,21 +49,27 @@ public:
                                 {kRoadWidth + 2 * kShoulder, kRoadDepth, length + 2 * overlap}, kAsphalt, true, 0.1f));
         if (pitch == 0) centreLine(length);
         walls(length, leftWall, rightWall);
+        dropMarkers(length, pitch, "");
         cursor_.position = add(cursor_.position, scaled(fwd, length));
     }
     // Equal level pieces turning by `turn` degrees each.
     void curve(int pieces, float pieceLength, float turn) {
+        markerStep_ = kBendMarkerStep;
         for (int i = 0; i < pieces; ++i) {
             cursor_.heading += turn / 2;
             road(pieceLength, 0);
             cursor_.heading += turn / 2;
         }
+        markerStep_ = kMarkerStep;
     }
     // Open air over the river: walls on both sides, no road.
     void gap(float length) {
         walls(length, true, true);
         Vec3 centre = cursor_.at(length / 2, 0, kWaterLevel - 1.5f);
         objects.push_back(water("water_jump", centre, {kRoadWidth + 12, 3, length + 2}));
+        // The run-up is ridden flat out, and nothing is held back in the air.
+        if (!route_.empty()) setAction(route_.back(), "jump");
+        dropMarkers(length, 0, "jump");
         cursor_.position = cursor_.at(length, 0);
     }
     // The river beside the road on the right, where there is no wall.
@@ -111,6 +122,21 @@ public:
             }
         }
     }
+    // A route marker here, at the cursor, that says how to ride on from it: `speed` in km/h
+    // (0 keeps the last aim), `action` "jump" or "wait", and for "wait" the longest stand.
+    void marker(float speed, const std::string& action = "", float waitSeconds = 0) {
+        Json m = object(std::to_string(route_.size()), cursor_.position);
+        m["components"] = Json::array({{{"type", "RouteMarker"}, {"speed", tidy(speed)}, {"action", action},
+                                        {"waitSeconds", tidy(waitSeconds)}}});
+        route_.push_back(m);
+        sinceMarker_ = 0;
+    }
+    // The "route" object the autopilot follows: the markers in riding order.
+    Json route() const {
+        Json r = object("route", {0, 0, 0});
+        r["children"] = route_;
+        return r;
+    }
     RoadCursor& cursor() { return cursor_; }
     // Height range of the gorge walls laid from now on, in metres above the river bed.
     void wallHeights(float low, float high) {
@@ -119,6 +145,24 @@ public:
     }
 
 private:
+    // Markers every step along the next `length` metres of centre line, counting on from the last one.
+    void dropMarkers(float length, float pitch, const std::string& action) {
+        Vec3 fwd = cursor_.forward(pitch);
+        float d = route_.empty() ? 0 : markerStep_ - sinceMarker_;
+        for (; d <= length; d += markerStep_) {
+            Json m = object(std::to_string(route_.size()), add(cursor_.position, scaled(fwd, std::max(d, 0.0f))));
+            if (!action.empty()) setAction(m, action);
+            route_.push_back(m);
+            sinceMarker_ = 0;
+        }
+        sinceMarker_ = length - (d - markerStep_);
+    }
+    static void setAction(Json& marker, const std::string& action) {
+        if (!marker.contains("components"))
+            marker["components"] = Json::array({{{"type", "RouteMarker"}, {"speed", 0}, {"action", action}, {"waitSeconds", 0}}});
+        else
+            marker["components"][0]["action"] = action;
+    }
     Json water(const std::string& name, Vec3 centre, Vec3 size) {
         Json w = prefab("water", name, centre, {0, cursor_.heading, 0});
         w["scale"] = vec(size);
@@ -176,6 +220,9 @@ private:
     }
 
     RoadCursor cursor_;
+    Json route_ = Json::array();
+    float markerStep_ = kMarkerStep;
+    float sinceMarker_ = 0;  // metres of centre line since the last marker
     Rng rng_{7};
     float wallLow_ = 9, wallHigh_ = 22;
     int piece_ = 0;
@@ -252,6 +299,7 @@ inline Json finish(Layout& l, float goalAt, float length) {
     l.objects.push_back(prefab("goal", "goal", goal, {0, l.cursor().heading, 0}));
     l.objects.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 3), {0, l.cursor().heading + 4, 0},
                               {kRoadWidth + 2 * kShoulder + 4, 12, 4}, kRocks[1], true, 0.05f));
+    l.objects.push_back(l.route());
     Json scene;
     scene["settings"] = settings();
     scene["objects"] = l.objects;

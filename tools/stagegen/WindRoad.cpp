@@ -56,6 +56,7 @@ Json windRoadScene() {
     // open sky above it for the fireworks.
     o.push_back(shape("end_rocks", "Box", l.cursor().at(2, 0, 0.5f), {0, l.cursor().heading + 4, 0},
                       {kRoadWidth + 2 * kShoulder + 4, 3, 4}, kRocks[1], true, 0.05f));
+    o.push_back(l.route());
 
     Json scene;
     scene["settings"] = settings();

@@ -14,7 +14,7 @@ Json woodWindingScene() {
     w.deck(10);
     w.bend(6, 4, 9);
     w.deck(14);
-    w.marker();
+    w.marker({{"speed", 35}, {"action", "jump"}});
     w.deck(5, 8);
     w.gap(3.0f, 0.3f);
     w.deck(12);
@@ -22,7 +22,7 @@ Json woodWindingScene() {
     w.bend(5, 4, -9);
     w.bend(5, 4, 9);
     w.deck(12);
-    w.marker();
+    w.marker({{"speed", 35}, {"action", "jump"}});
     w.deck(5, 8);
     w.gap(3.5f, 0.4f);
     w.deck(10);

@@ -16,7 +16,7 @@ Json woodWindingRoadScene() {
     w.bend(6, 5, -7, true);
     // From here on nothing stops a fall into the river.
     w.deck(16);
-    w.marker();
+    w.marker({{"speed", 35}, {"action", "jump"}});
     w.deck(5, 7);
     w.gap(2.5f, 0.2f);
     w.deck(16);

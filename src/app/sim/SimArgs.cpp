@@ -15,7 +15,8 @@ const char* simUsage() {
            "                     [--trace FILE.jsonl [--every SECONDS]] [--realtime]\n"
            "                     [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
            "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
-           "                     [--record-audio FILE.wav] [--hide OBJECT/PATH]... [--no-gui]\n"
+           "                     [--record-audio FILE.wav] [--autopilot] [--seed N]\n"
+           "                     [--hide OBJECT/PATH]... [--no-gui]\n"
 
            "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
@@ -32,7 +33,7 @@ std::string screenshotFileAt(const std::string& pattern, double seconds) {
 
 std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
-    bool everyGiven = false;
+    bool everyGiven = false, secondsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) { return optionValue(args, i, out, error); };
@@ -42,6 +43,7 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         } else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number >= 0"; return std::nullopt; }
+            secondsGiven = true;
         } else if (a == "--dt") {
             if (!value(v) || !toDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) { error = "--dt needs a number in (0, 1]"; return std::nullopt; }
         } else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
@@ -59,6 +61,15 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         } else if (a == "--assets") {
             if (!value(o.assetsDir) || !isFolderOption(a, o.assetsDir, error)) return std::nullopt;
         } else if (a == "--realtime") o.realtime = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--seed") {
+            double seed = 0;
+            if (!value(v) || !toDouble(v, seed) || seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) {
+                error = "--seed needs a whole number 0..4294967295";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned>(seed);
+        }
         else if (a == "--render") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');
@@ -83,6 +94,7 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         error = "--scene is required";
         return std::nullopt;
     }
+    if (o.autopilot && !secondsGiven) o.seconds = 180;
     if (!o.screenshot.empty() && o.renderWidth == 0) {
         o.renderWidth = 1280;
         o.renderHeight = 720;

@@ -26,6 +26,10 @@ struct SimOptions {
     std::string assetsDir;        // searched before the built-in assets
     std::string recordAudio;      // WAV file of the mixed sound of the run
     bool realtime = false;        // pace frames to the wall clock
+    // Drive the stage with the autopilot until the goal, or the run's seconds (three minutes when
+    // not given) run out.
+    bool autopilot = false;
+    std::optional<unsigned> seed;  // fixes the game's random numbers, so a run repeats exactly
     // Rendering (needs a display or EGL): "--render 1280x720 --screenshot out.png --at 2.5".
     // Several --at write a series; the file name then holds %t, replaced by the time.
     int renderWidth = 0, renderHeight = 0;

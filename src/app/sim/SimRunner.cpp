@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/sim/AutopilotRun.h"
 #include "app/sim/FieldPath.h"
 #include "app/sim/ScriptPlayer.h"
 #include "app/sim/TraceWriter.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 
 namespace gorge::sim {
@@ -78,6 +80,7 @@ int runSim(const SimOptions& o) {
                       << "\n(rendering needs a display or EGL and OpenGL 3.3: try scripts/with-display.sh, or LIBGL_ALWAYS_SOFTWARE=1)\n";
             return 3;
         }
+        if (o.seed) Random::InitState(*o.seed);
         if (!engine.loadSceneNow(o.scene)) {
             Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
@@ -107,6 +110,8 @@ int runSim(const SimOptions& o) {
         // A screenshot later than the run keeps the run going until it is taken.
         if (wantShots)
             totalFrames = std::max(totalFrames, static_cast<long>(std::ceil(o.screenshotTimes.back() / o.dt - 1e-9)));
+        std::optional<AutopilotRun> autopilot;
+        if (o.autopilot) autopilot.emplace();
         size_t nextShot = 0;
         std::vector<std::string> shotFiles;
         auto takeShot = [&] {
@@ -116,6 +121,9 @@ int runSim(const SimOptions& o) {
         };
         while (frames < totalFrames && !engine.quitRequested()) {
             script.deliverDue(simulated);
+            if (autopilot) autopilot->AfterFrame();
+            // The run ends at the goal, unless pictures are still to come.
+            if (autopilot && autopilot->finished() && !wantShots) break;
             engine.frame(static_cast<float>(o.dt));
             ++frames;
             simulated = frames * o.dt;
@@ -143,6 +151,10 @@ int runSim(const SimOptions& o) {
         report["errors"] = {{"count", errorCount}, {"lines", lines}};
         report["watched"] = readWatches(o.watches);
         report["activeScene"] = engine.activeSceneName();
+        if (autopilot) {
+            report["autopilot"] = autopilot->Report();
+            if (!autopilot->finished() && status == 0) status = 1;
+        }
         if (renderer) {
             report["render"] = {{"renderer", renderer->rendererName()},
                                 {"drawCalls", renderer->stats().drawCalls},

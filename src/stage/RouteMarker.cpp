@@ -1,0 +1,13 @@
+#include "stage/RouteMarker.h"
+
+#include "platform/reflect.h"
+
+namespace gorge {
+
+GORGE_COMPONENT(RouteMarker) {
+    t.Field("speed", &RouteMarker::speed);
+    t.Field("action", &RouteMarker::action);
+    t.Field("waitSeconds", &RouteMarker::waitSeconds);
+}
+
+}  // namespace gorge

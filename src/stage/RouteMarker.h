@@ -1,0 +1,23 @@
+#pragma once
+// One point of a stage's route: an empty object on the road's centre line, a child of the scene's
+// "route" object, named by its place in riding order ("0", "1", ...). The marker alone is the
+// line to follow; this component, when present, says how to ride from here on. Only the
+// autopilot reads it; the player never sees it.
+
+#include <string>
+
+#include "platform/object.h"
+
+namespace gorge {
+
+class RouteMarker final : public Behaviour {
+public:
+    float speed = 0;          // km/h to aim for from this marker on; 0 keeps the previous aim
+    std::string action;       // "" ride, "jump" full throttle with no lean, "wait" stop here
+    float waitSeconds = 0;    // for "wait": how long to stand when nothing arrives sooner
+
+    bool isJump() const { return action == "jump"; }
+    bool isWait() const { return action == "wait"; }
+};
+
+}  // namespace gorge
