@@ -271,10 +271,9 @@ inline void scenery(Json& objects) {
     }
 }
 
-// What every gorge stage opens with: the control record, the sun, the bike, the cameras, the
-// touch controls (with the stage's title when one is given), the sounds, the ads and the scenery.
-inline void stageParts(Layout& l, const std::string& title = "") {
-    Json& o = l.objects;
+// What every stage opens with: the control record, the sun, the bike, the cameras, the touch
+// controls (with the stage's title when one is given), the sounds and the ads.
+inline void stageKit(Json& o, const std::string& title) {
     o.push_back({{"name", "gameScenario"}, {"components", Json::array({{{"type", "controlHub"}}})}});
     o.push_back(sun());
     o.push_back(bike());
@@ -284,7 +283,12 @@ inline void stageParts(Layout& l, const std::string& title = "") {
     o.push_back(controls);
     o.push_back(prefab("soundManager", "SoundManager", {0, 0, 0}));
     o.push_back(prefab("stageAds", "StageAds", {0, 0, 0}));
-    scenery(o);
+}
+
+// The kit and the gorge's scenery.
+inline void stageParts(Layout& l, const std::string& title = "") {
+    stageKit(l.objects, title);
+    scenery(l.objects);
 }
 
 // The finish straight: the goal gate `goalAt` metres along a straight of `length`, and a rock

@@ -18,6 +18,8 @@
 #include "SpinningBars.h"
 #include "WildGorge.h"
 #include "WindRoad.h"
+#include "WoodWinding.h"
+#include "WoodWindingRoad.h"
 
 int main(int argc, char** argv) {
     bool check = argc == 3 && std::string(argv[1]) == "--check";
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         {"level13_candidate.json", stagegen::slidingWallsScene},
         {"level10_candidate.json", stagegen::spinningBarsScene},
         {"level11_candidate.json", stagegen::wildGorgeScene},
+        {"wood_windingroad.json", stagegen::woodWindingRoadScene},
+        {"level2_wood_winding.json", stagegen::woodWindingScene},
     };
     int result = 0;
     for (const auto& [name, make] : scenes) {

@@ -16,6 +16,7 @@ const char* simUsage() {
            "                     [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
            "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
            "                     [--record-audio FILE.wav] [--autopilot] [--seed N]\n"
+           "                     [--hide OBJECT/PATH]... [--no-gui]\n"
 
            "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
            "       gorgeleap-sim props get KEY | set KEY VALUE | list  [--data-dir DIR] [--config FILE]\n";
@@ -49,6 +50,8 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         else if (a == "--config") { if (!value(o.configFile)) return std::nullopt; }
         else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
         else if (a == "--watch") { if (!value(v)) return std::nullopt; o.watches.push_back(v); }
+        else if (a == "--hide") { if (!value(v)) return std::nullopt; o.hidden.push_back(v); }
+        else if (a == "--no-gui") o.noGui = true;
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
         else if (a == "--record-audio") { if (!value(o.recordAudio)) return std::nullopt; }
         else if (a == "--trace") { if (!value(o.traceFile)) return std::nullopt; }

@@ -17,6 +17,9 @@ struct SimOptions {
     std::string configFile;
     std::string inputFile;
     std::vector<std::string> watches;
+    // Objects switched off after loading, and the OnGUI readouts: pictures without the HUD.
+    std::vector<std::string> hidden;
+    bool noGui = false;
     std::string reportFile;       // "-" = stdout
     std::string traceFile;        // the watched values as JSON lines, every traceEvery seconds
     double traceEvery = 1;

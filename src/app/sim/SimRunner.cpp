@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -84,6 +85,12 @@ int runSim(const SimOptions& o) {
             Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
+        }
+        engine.setGuiEnabled(!o.noGui);
+        for (const std::string& name : o.hidden) {
+            Ref<GameObject> hidden = GameObject::Find(name);
+            if (hidden) hidden->setActive(false);
+            else Log::Warn("Sim", "--hide: no object '" + name + "'");
         }
         ScriptPlayer script(std::move(events));
         std::optional<TraceWriter> trace;

@@ -314,7 +314,7 @@ void Engine::frame(float realDeltaSeconds) {
 
     forEachModule(&EngineModule::render);
     forEachModule(&EngineModule::beginGui);
-    forEachLive(guiDrawers_, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
+    if (guiEnabled_) forEachLive(guiDrawers_, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
     forEachModule(&EngineModule::endGui);
 
     if (hasPendingScene_) {

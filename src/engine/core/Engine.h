@@ -68,6 +68,9 @@ public:
     const EngineStats& stats() const { return stats_; }
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
+    // The OnGUI pass (immediate-mode readouts); off for pictures taken without the HUD.
+    bool guiEnabled() const { return guiEnabled_; }
+    void setGuiEnabled(bool on) { guiEnabled_ = on; }
 
     // ----- used by the engine's own parts (GameObject, loaders, modules) -----
     std::vector<std::unique_ptr<GameObject>>& objects() { return objects_; }
@@ -113,6 +116,7 @@ private:
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     bool quitRequested_ = false;
+    bool guiEnabled_ = true;
     bool needsCompact_ = false;
     EngineStats stats_;
     int logListener_ = -1;
