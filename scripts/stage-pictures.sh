@@ -25,6 +25,22 @@ if [ "${1:-}" = "--check" ]; then
   exit $status
 fi
 
+# One stage a process, side by side on one display: a debug render takes most of a minute.
+render() {
+  local n=$1 name=$2 scene=$3
+  "$sim" --scene "$name" --input "$input" --data-dir "$(dirname "$input")" \
+    --hide mobileControls/StageTitle --hide mobileControls/left --hide mobileControls/right --hide mobileControls/back \
+    --hide mobileControls/accel --hide StageAds --no-gui --render 320x240 --screenshot "$out/stage$n.png" --at 1.6 >/dev/null 2>&1 ||
+    { echo "stage $n: $name could not be rendered" >&2; return 1; }
+  sha256sum < "$scene" | cut -d' ' -f1 > "$out/stage$n.scene-sha256"
+  echo "stage $n: $name"
+}
+# xargs runs this script once a stage: scripts/stage-pictures.sh --one SIM INPUT N NAME SCENE.
+if [ "${1:-}" = "--one" ]; then
+  sim=$2 input=$3
+  render "$4" "$5" "$6"
+  exit
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}  # the software GL driver leaks at exit; the picture is what counts
 sim="${1:-$root/build/debug/src/app/gorgeleap-sim}"
 mkdir -p "$out"
@@ -35,9 +51,5 @@ echo "0.2 key down UpArrow" > "$input"
 for i in "${!stages[@]}"; do
   n=$((i + 1)); scene="$root/assets/scenes/${stages[$i]}.json"
   [ -f "$scene" ] || continue
-  "$root/scripts/with-display.sh" "$sim" --scene "${stages[$i]}" --input "$input" --data-dir "$(dirname "$input")" \
-    --hide mobileControls/StageTitle --hide mobileControls/left --hide mobileControls/right --hide mobileControls/back \
-    --hide mobileControls/accel --hide StageAds --no-gui --render 320x240 --screenshot "$out/stage$n.png" --at 1.6 >/dev/null 2>&1
-  sha256sum < "$scene" | cut -d' ' -f1 > "$out/stage$n.scene-sha256"
-  echo "stage $n: ${stages[$i]}"
-done
+  echo "$n ${stages[$i]} $scene"
+done | "$root/scripts/with-display.sh" xargs -P "$(nproc)" -L 1 "$0" --one "$sim" "$input"
