@@ -24,7 +24,7 @@ class StageFinish : public ::testing::TestWithParam<FinishRide> {};
 TEST_P(StageFinish, TheScriptedRideReachesTheSuccessPopup) {
     const FinishRide& ride = GetParam();
     std::string cmd = std::string(GORGELEAP_SIM) + " --scene " + ride.scene + " --seconds " + std::to_string(ride.seconds) +
-                      " --input " + RIDES_DIR + "/" + ride.scene + "_finish.txt --data-dir " + ::testing::TempDir() +
+                      " --input " + RIDES_DIR + "/" + ride.scene + "_finish.txt --data-dir " + ::testing::TempDir() + "/" + ride.scene +
                       " --watch " + kPopup + ".active --watch " + kPopup + "/Popup_Panel/BTN_NEXT_STAGE.active" +
                       " --watch rigid_bike/BikeController.crashed --report - 2>/dev/null";
     gorge::test::CommandOutput run = gorge::test::RunCommand(cmd);
@@ -39,7 +39,11 @@ TEST_P(StageFinish, TheScriptedRideReachesTheSuccessPopup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageFinish,
-                         ::testing::Values(FinishRide{"wood_windingroad", 25.5}, FinishRide{"level2_wood_winding", 29}),
+                         ::testing::Values(FinishRide{"level7_slowjump_candidate", 17}, FinishRide{"level13_candidate", 14},
+                                           FinishRide{"level4_jump_jump_candidate", 17}, FinishRide{"level6_jump_candidate", 20.5},
+                                           FinishRide{"level9_plane_wind", 18}, FinishRide{"level5_jump_candidate", 24},
+                                           FinishRide{"level10_candidate", 13.5}, FinishRide{"level11_candidate", 13},
+                                           FinishRide{"wood_windingroad", 25.5}, FinishRide{"level2_wood_winding", 29}),
                          [](const auto& info) { return gorge::test::CaseName(info.param.scene); });
 
 }  // namespace
