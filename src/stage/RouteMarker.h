@@ -14,7 +14,7 @@ namespace gorge {
 class RouteMarker final : public Behaviour {
 public:
     float speed = 0;          // km/h to aim for from this marker on; 0 keeps the previous aim
-    std::string action;       // "" ride, "jump" full throttle with no lean, "wait" stop here
+    std::string action;       // "" ride, "jump" full throttle and straight, "wait" stop here
     float waitSeconds = 0;    // for "wait": how long to stand when nothing arrives sooner
     // For "wait": the moving thing to watch (a lift, a swinging seat), and when it has arrived: it
     // is heading for `cue` (a world point) and is within `cueDistance` metres of it.

@@ -17,8 +17,13 @@ constexpr float kRearBrakeStop = 8;      // km/h above which a wait brakes with 
 constexpr float kStopCreep = 4;          // km/h the bike reaches a wait marker at
 constexpr float kStopEase = 5;           // km/h more per metre still to go to it
 constexpr float kCueWindow = 0.5f;       // share of a cue's distance in which a start still meets the thing
+// The accelerate button's throttle. Above 0.9 the bike's power mode throws the weight back: a
+// wheelie on the flat, and up a kicker a climb so steep that the bike loses the speed of its run-up.
+constexpr float kFullThrottle = 0.8f;
 
 float flatDistance(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+// Degrees the road climbs from `a` to `b` (negative downhill).
+float climb(Vector3 a, Vector3 b) { return std::atan2(b.y - a.y, std::max(flatDistance(a, b), 1e-3f)) * kRadToDeg; }
 float signedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
 }  // namespace
@@ -59,6 +64,14 @@ float AutopilotPilot::aimSpeed() const {
     for (size_t j = index_ + 1; j-- > 0;)
         if (route_[j].speed > 0) return route_[j].speed;
     return kCruise;
+}
+
+float AutopilotPilot::roadClimb() const {
+    // The steeper of this segment and the next: the front wheel is on a kicker before the bike's
+    // middle passes the marker at its foot.
+    float most = climb(route_[index_].position, route_[index_ + 1].position);
+    if (index_ + 2 < route_.size()) most = std::max(most, climb(route_[index_ + 1].position, route_[index_ + 2].position));
+    return most;
 }
 
 float AutopilotPilot::bendAhead(float distance) const {
@@ -126,24 +139,25 @@ PilotCommands AutopilotPilot::Step(const BikeView& bike, float dt, std::optional
         return c;
     }
     if (here.action == RoutePoint::Action::Jump) {
-        c.vertical = 1;
-        return c;
+        // Flat out and straight from the run-up's last marker on; the nose is still minded below.
+        c.vertical = kFullThrottle;
+    } else {
+        float reach = std::max(4.0f, bike.speed / 3.6f * 0.5f + 3);
+        float error = DeltaAngle(bike.yaw, YawTowards(bike.position, lookAhead(bike.position, reach)));
+        c.horizontal = std::clamp(error / kFullSteerError, -1.0f, 1.0f);
+
+        float aim = aimSpeed();
+        float bend = bendAhead(20);
+        if (bend > kSlowBend) aim = std::min(aim, std::max(kSlowest, kCruise - (bend - kSlowBend) * 0.5f));
+        // Ease down towards a wait, so the bike stands on its spot and not a bike length past it.
+        if (const RoutePoint& next = route_[index_ + 1]; next.action == RoutePoint::Action::Wait)
+            aim = std::min(aim, kStopCreep + kStopEase * flatDistance(bike.position, next.position));
+        c.vertical = std::clamp((aim - bike.speed) / 6, -1.0f, kFullThrottle);
+        c.rearBrake = bike.speed > aim + 8;
     }
 
-    float reach = std::max(4.0f, bike.speed / 3.6f * 0.5f + 3);
-    float error = DeltaAngle(bike.yaw, YawTowards(bike.position, lookAhead(bike.position, reach)));
-    c.horizontal = std::clamp(error / kFullSteerError, -1.0f, 1.0f);
-
-    float aim = aimSpeed();
-    float bend = bendAhead(20);
-    if (bend > kSlowBend) aim = std::min(aim, std::max(kSlowest, kCruise - (bend - kSlowBend) * 0.5f));
-    // Ease down towards a wait, so the bike stands on its spot and not a bike length past it.
-    if (const RoutePoint& next = route_[index_ + 1]; next.action == RoutePoint::Action::Wait)
-        aim = std::min(aim, kStopCreep + kStopEase * flatDistance(bike.position, next.position));
-    c.vertical = std::clamp((aim - bike.speed) / 6, -1.0f, 1.0f);
-    c.rearBrake = bike.speed > aim + 8;
-
-    const float pitch = signedAngle(bike.pitch);
+    // Nose up against the road, not the horizon: on a kicker the bike is meant to point up.
+    const float pitch = signedAngle(bike.pitch) + roadClimb();
     const bool airborne = !bike.frontGrounded && !bike.rearGrounded;
     if (airborne) {
         // Level the bike for the landing: lean against the nose's swing.

@@ -68,6 +68,7 @@ private:
     Vector3 lookAhead(Vector3 at, float distance) const;
     float aimSpeed() const;
     float bendAhead(float distance) const;  // the largest turn of the route in the next metres
+    float roadClimb() const;                // degrees the road climbs under the bike
     bool waitIsOver(const RoutePoint& here, float speed, std::optional<Vector3> watched, float dt);
 
     std::vector<RoutePoint> route_;
