@@ -215,6 +215,8 @@ Json liftsAndSwingsScene() {
     lift(l, 1, 1.3f, 1.2f);
     l.wallHeights(18, 30);
     l.marker(30);
+    // A block shuttles to and fro along the left verge: keep to the middle of the road.
+    l.objects.push_back(prefab("level/shuttle_block", "shuttle_block", l.cursor().at(9, -3.3f, 1), {0, l.cursor().heading, 0}));
     l.road(16, 0);
     swing(l, 1, 8, 0.33f, 4.2f);
     l.marker(30);
