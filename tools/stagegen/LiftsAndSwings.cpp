@@ -33,6 +33,10 @@ constexpr float kStep = kLiftStroke - 2 * kLiftDip;  // how much higher the road
 constexpr float kSeatDepth = 4;         // the swing's seat along the road
 constexpr float kSeatWidth = 5;         // and across it, the way it swings
 constexpr float kSwingGap = kSeatDepth + 0.3f + 2 * kRoadOverlap;
+// A seat swinging on radius r reaches sin(1) r to either side at the height of its pivot and hangs
+// (1 - cos 1) r below it at the bottom of its swing.
+constexpr float kSwingReach = 0.8415f;
+constexpr float kSwingSag = 0.4597f;
 
 const char* kCameras[] = {"/CameraRig/Main Camera", "/CameraRig/ChaseCamera"};
 
@@ -100,7 +104,7 @@ void lift(Layout& l, int index, float entryCue, float exitCue) {
     Json water = prefab("water", name + "_water", {bottom[0], kChasmWater - 1.5f, bottom[2]}, {0, heading, 0});
     water["scale"] = vec({kRoadWidth + 12, 3, kPitLength + 1});
     l.objects.push_back(water);
-    // On the deck: stop near its middle, and ride off as it tops out above the higher road.
+    // On the deck: stop just past its middle, and ride off as it tops out above the higher road.
     Vec3 pitStart = l.cursor().position;
     l.cursor().position = l.cursor().at(kPitLength / 2 + 1.2f, 0);
     l.waitMarker(14, name, top, exitCue, 14);
@@ -121,7 +125,7 @@ void lift(Layout& l, int index, float entryCue, float exitCue) {
 Json swingFrame(const std::string& name, Vec3 pivot, float heading, float radius, float speed) {
     Json swing = object(name, pivot, {0, heading, 0});
     Json parts = Json::array();
-    float reach = 0.8415f * radius + kSeatWidth / 2 + 0.8f;  // the seat's far edge at the end of its swing
+    float reach = kSwingReach * radius + kSeatWidth / 2 + 0.8f;  // the seat's far edge at the end of its swing
     float height = pivot[1] - kRiverBed + 0.8f;
     for (int side = -1; side <= 1; side += 2) {
         float x = static_cast<float>(side) * reach;
@@ -132,7 +136,7 @@ Json swingFrame(const std::string& name, Vec3 pivot, float heading, float radius
     parts.push_back(shape("beam", "Box", {0, 0.2f, 0}, {0, 0, 0}, {2 * reach + 0.8f, 0.5f, 0.5f}, kTimber, false, 0.2f));
     parts.push_back(shape("hub", "Cylinder", {0, 0, 0}, {0, 0, 90}, {0.5f, 0.3f, 0.5f}, kSteel, false, 0.5f));
 
-    Json seat = object("seat", {0.8415f * radius, 0, 0});
+    Json seat = object("seat", {kSwingReach * radius, 0, 0});
     seat["layer"] = 10;
     seat["components"] = Json::array({{{"type", "BoxCollider"}, {"size", Json::array({kSeatWidth, 0.3f, kSeatDepth})}},
                                       {{"type", "JinjaMove"},
@@ -149,7 +153,7 @@ Json swingFrame(const std::string& name, Vec3 pivot, float heading, float radius
                                   i % 2 ? Rgb{0.6f, 0.4f, 0.22f} : Rgb{0.55f, 0.37f, 0.2f}, false, 0.2f));
     }
     // Rods from the seat's sides up to the hub, as long as they are at the bottom of the swing.
-    float rod = 0.4597f * radius;
+    float rod = kSwingSag * radius;
     for (int side = -1; side <= 1; side += 2) {
         float x = static_cast<float>(side) * (kSeatWidth / 2 - 0.1f);
         float tilt = std::atan2(x, rod) / kDeg;
@@ -176,7 +180,7 @@ void swing(Layout& l, int index, float radius, float speed, float cue) {
     l.road(4, 0, false, false);
     hazardEdge(l, kRoadOverlap - 0.6f);
     Vec3 pivot = bottom;
-    pivot[1] += 0.4597f * radius;
+    pivot[1] += kSwingSag * radius;
     l.objects.push_back(swingFrame(name, pivot, l.cursor().heading, radius, speed));
     Json water = prefab("water", name + "_water", {bottom[0], kChasmWater - 1.5f, bottom[2]}, {0, l.cursor().heading, 0});
     water["scale"] = vec({60, 3, kSwingGap + 20});
@@ -207,7 +211,6 @@ Json liftsAndSwingsScene() {
     l.flagPole(4, 5.6f, 0);
     l.road(20, 0);
     swing(l, 0, 8, 0.3f, 3.6f);
-    l.wallHeights(14, 24);
     l.marker(30);
     l.grassAlong(24, 2);
     boulders(l, 12, -4.6f, kDusk, 40);
