@@ -87,6 +87,11 @@ public:
         }
         road(length, 0, !bothSides, false);
     }
+    // Open air between the gorge walls, with no road and no markers: something else spans it.
+    void pit(float length) {
+        walls(length, true, true);
+        cursor_.position = cursor_.at(length, 0);
+    }
     void flagPole(float along, float across, int colour) {
         Json flagpole = object("flagpole_" + std::to_string(deco_++), cursor_.at(along, across), {0, cursor_.heading, 0});
         Json pole = shape("pole", "Cylinder", {0, 2, 0}, {0, 0, 0}, {0.12f, 2, 0.12f}, {0.85f, 0.85f, 0.88f}, false, 0.6f);
@@ -128,11 +133,23 @@ public:
     // A route marker here, at the cursor, that says how to ride on from it: `speed` in km/h
     // (0 keeps the last aim), `action` "jump" or "wait", and for "wait" the longest stand.
     void marker(float speed, const std::string& action = "", float waitSeconds = 0) {
-        Json m = object(std::to_string(route_.size()), cursor_.position);
-        m["components"] = Json::array({{{"type", "RouteMarker"}, {"speed", tidy(speed)}, {"action", action},
-                                        {"waitSeconds", tidy(waitSeconds)}}});
-        route_.push_back(m);
+        // A road that ends on a multiple of the marker step has dropped one here already: two
+        // markers in one place would make a route segment of no length.
+        if (route_.empty() || route_.back()["position"] != vec(cursor_.position))
+            route_.push_back(object(std::to_string(route_.size()), cursor_.position));
+        route_.back()["components"] = Json::array({{{"type", "RouteMarker"}, {"speed", tidy(speed)}, {"action", action},
+                                                    {"waitSeconds", tidy(waitSeconds)}}});
         sinceMarker_ = 0;
+    }
+    // A wait marker here that watches `waitFor` (an object path): the autopilot stands until it
+    // heads for `cue` and is within `cueDistance` metres of it, or `waitSeconds` have passed, then
+    // rides on at `speed`.
+    void waitMarker(float speed, const std::string& waitFor, Vec3 cue, float cueDistance, float waitSeconds) {
+        marker(speed, "wait", waitSeconds);
+        Json& m = route_.back()["components"][0];
+        m["waitFor"] = waitFor;
+        m["cue"] = vec(cue);
+        m["cueDistance"] = tidy(cueDistance);
     }
     // The "route" object the autopilot follows: the markers in riding order.
     Json route() const {
