@@ -86,6 +86,7 @@ int runSim(const SimOptions& o) {
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
+        auto loaded = std::chrono::steady_clock::now();
         engine.setGuiEnabled(!o.noGui);
         for (const std::string& name : o.hidden) {
             Ref<GameObject> hidden = GameObject::Find(name);
@@ -137,7 +138,9 @@ int runSim(const SimOptions& o) {
             if (frames == 0) engine.frame(static_cast<float>(o.dt));
             while (nextShot < o.screenshotTimes.size()) takeShot();
         }
-        auto wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        auto end = std::chrono::steady_clock::now();
+        auto wallMs = std::chrono::duration<double, std::milli>(end - wallStart).count();
+        auto ridingSeconds = std::chrono::duration<double>(end - loaded).count();
 
         report["scene"] = o.scene;
         report["gameSeconds"] = simulated;
@@ -145,6 +148,9 @@ int runSim(const SimOptions& o) {
         if (renderer) report["framesDrawn"] = renderer->framesDrawn();
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
+        // Start-up (the engine and the scene load) apart from the frames: the headless speed.
+        report["loadMilliseconds"] = std::chrono::duration<double, std::milli>(loaded - wallStart).count();
+        report["gameSecondsPerWallSecond"] = ridingSeconds > 0 ? simulated / ridingSeconds : 0.0;
         nlohmann::json lines = nlohmann::json::array();
         for (const ErrorLine& e : errorLines)
             lines.push_back(e.repeats ? e.text + " ... repeated " + std::to_string(e.repeats) + (e.repeats == 1 ? " time" : " times") : e.text);
