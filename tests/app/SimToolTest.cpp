@@ -43,7 +43,7 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
     EXPECT_EQ(report["errors"]["count"], 0);
     EXPECT_TRUE(report.contains("wallMilliseconds"));
     // The frames' speed leaves the start-up out.
-    EXPECT_LE(report["loadMilliseconds"].get<double>(), report["wallMilliseconds"].get<double>());
+    EXPECT_LE(report["startupMilliseconds"].get<double>(), report["wallMilliseconds"].get<double>());
     EXPECT_GT(report["gameSecondsPerWallSecond"].get<double>(), 0);
 }
 

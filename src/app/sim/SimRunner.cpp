@@ -86,7 +86,6 @@ int runSim(const SimOptions& o) {
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
             return 2;
         }
-        auto loaded = std::chrono::steady_clock::now();
         engine.setGuiEnabled(!o.noGui);
         for (const std::string& name : o.hidden) {
             Ref<GameObject> hidden = GameObject::Find(name);
@@ -105,6 +104,9 @@ int runSim(const SimOptions& o) {
         }
         long frames = 0;
         double simulated = 0;
+        // Start-up: the engine, the scene load and its first frame (every Start, a terrain's
+        // generation); the frames after it give the headless speed.
+        auto started = std::chrono::steady_clock::now();
         // Count frames rather than summing dt, so that the run length does not drift.
         long totalFrames = static_cast<long>(o.seconds / o.dt + 0.5);
         const bool wantShots = renderer && !o.screenshotTimes.empty();
@@ -128,6 +130,7 @@ int runSim(const SimOptions& o) {
             engine.frame(static_cast<float>(o.dt));
             ++frames;
             simulated = frames * o.dt;
+            if (frames == 1) started = std::chrono::steady_clock::now();
             if (trace) trace->frameDone(simulated);
             while (wantShots && nextShot < o.screenshotTimes.size() && simulated + 1e-9 >= o.screenshotTimes[nextShot])
                 takeShot();
@@ -140,7 +143,8 @@ int runSim(const SimOptions& o) {
         }
         auto end = std::chrono::steady_clock::now();
         auto wallMs = std::chrono::duration<double, std::milli>(end - wallStart).count();
-        auto ridingSeconds = std::chrono::duration<double>(end - loaded).count();
+        auto ridingSeconds = std::chrono::duration<double>(end - started).count();
+        double riddenGameSeconds = std::max(0.0, simulated - o.dt);
 
         report["scene"] = o.scene;
         report["gameSeconds"] = simulated;
@@ -148,9 +152,8 @@ int runSim(const SimOptions& o) {
         if (renderer) report["framesDrawn"] = renderer->framesDrawn();
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
-        // Start-up (the engine and the scene load) apart from the frames: the headless speed.
-        report["loadMilliseconds"] = std::chrono::duration<double, std::milli>(loaded - wallStart).count();
-        report["gameSecondsPerWallSecond"] = ridingSeconds > 0 ? simulated / ridingSeconds : 0.0;
+        report["startupMilliseconds"] = std::chrono::duration<double, std::milli>(started - wallStart).count();
+        report["gameSecondsPerWallSecond"] = frames > 1 && ridingSeconds > 0 ? riddenGameSeconds / ridingSeconds : 0.0;
         nlohmann::json lines = nlohmann::json::array();
         for (const ErrorLine& e : errorLines)
             lines.push_back(e.repeats ? e.text + " ... repeated " + std::to_string(e.repeats) + (e.repeats == 1 ? " time" : " times") : e.text);
