@@ -42,9 +42,8 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
               std::string::npos);
     EXPECT_EQ(report["errors"]["count"], 0);
     EXPECT_TRUE(report.contains("wallMilliseconds"));
-    // The frames' speed leaves the start-up out.
-    EXPECT_LE(report["startupMilliseconds"].get<double>(), report["wallMilliseconds"].get<double>());
-    EXPECT_GT(report["gameSecondsPerWallSecond"].get<double>(), 0);
+    EXPECT_LE(report["loadMilliseconds"].get<double>() + report["runMilliseconds"].get<double>(),
+              report["wallMilliseconds"].get<double>());
 }
 
 TEST(SimTool, ExitsTwoWhenTheSceneOrArgumentsAreBad) {

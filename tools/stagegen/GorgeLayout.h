@@ -67,22 +67,25 @@ public:
         walls(length, true, true);
         Vec3 centre = cursor_.at(length / 2, 0, kWaterLevel - 1.5f);
         objects.push_back(water("water_jump", centre, {kRoadWidth + 12, 3, length + 2}));
-        // The run-up is ridden flat out, and nothing is held back in the air.
+        // The run-up is ridden flat out and straight, and the kicker with it.
         if (!route_.empty()) setAction(route_.back(), "jump");
         dropMarkers(length, 0, "jump");
         cursor_.position = cursor_.at(length, 0);
     }
-    // The river beside the road on the right, where there is no wall.
-    void riverside(float length) {
-        Vec3 centre = cursor_.at(length / 2, kRoadWidth / 2 + kShoulder + 8, kWaterLevel - 1.5f);
-        objects.push_back(water("water_river", centre, {16, 3, length + 6}));
-        Vec3 bank = cursor_.at(length / 2, kRoadWidth / 2 + kShoulder + 19, 4);
-        objects.push_back(shape("far_bank", "Box", bank, {0, cursor_.heading, 0}, {6, 20, length + 12}, kRocks[2], true));
-        for (int i = 0; i < 5; ++i) {
-            float along = length * (0.1f + 0.2f * static_cast<float>(i));
-            objects.push_back(reedTuft(cursor_.at(along, kRoadWidth / 2 + kShoulder + 15, kWaterLevel), i));
+    // The river beside the road on the right, where there is no wall; with `bothSides` on the left
+    // too, a causeway with nothing to stop a fall either way.
+    void riverside(float length, bool bothSides = false) {
+        for (int side = 1; side >= (bothSides ? -1 : 1); side -= 2) {
+            const float s = static_cast<float>(side), edge = kRoadWidth / 2 + kShoulder;
+            objects.push_back(water("water_river", cursor_.at(length / 2, s * (edge + 8), kWaterLevel - 1.5f), {16, 3, length + 6}));
+            objects.push_back(shape("far_bank", "Box", cursor_.at(length / 2, s * (edge + 19), 4), {0, cursor_.heading, 0},
+                                    {6, 20, length + 12}, kRocks[2], true));
+            for (int i = 0; i < 5; ++i) {
+                float along = length * (0.1f + 0.2f * static_cast<float>(i));
+                objects.push_back(reedTuft(cursor_.at(along, s * (edge + 15), kWaterLevel), side > 0 ? i : i + 5));
+            }
         }
-        road(length, 0, true, false);
+        road(length, 0, !bothSides, false);
     }
     void flagPole(float along, float across, int colour) {
         Json flagpole = object("flagpole_" + std::to_string(deco_++), cursor_.at(along, across), {0, cursor_.heading, 0});
