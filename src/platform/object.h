@@ -166,15 +166,16 @@ public:
     Vector3 InverseTransformVector(Vector3 v) const;
     Matrix4x4 localToWorldMatrix() const;
 
-    // Bumped on every change of this transform or an ancestor; lets physics and the renderer
-    // notice poses set by scripts.
-    uint64_t changeStamp() const { return stamp_; }
+    // Changes with every change of this transform or an ancestor; lets physics notice poses set
+    // by scripts.
+    uint64_t changeStamp() const;
     const std::vector<Transform*>& children() const { return children_; }
 
 private:
     friend class GameObject;
     friend class EngineAccess;
     void MarkChanged();
+    void invalidateWorld();
     void updateWorld() const;
 
     Vector3 localPosition_{};
@@ -182,7 +183,11 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    uint64_t stamp_ = 1;
+    // A change stamps the transform from one counter for all; the world stamp, the newest stamp
+    // of the transform and its ancestors, is worked out with the world pose, so that a change
+    // need not visit the part of the subtree whose pose nobody has read since the last one.
+    uint64_t localStamp_ = 1;
+    mutable uint64_t worldStamp_ = 0;
     mutable bool worldValid_ = false;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};

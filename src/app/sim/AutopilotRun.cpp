@@ -1,32 +1,33 @@
 #include "app/sim/AutopilotRun.h"
 
 #include "app/sim/AutopilotDriver.h"
-#include "stage/PopupButtons.h"
-#include "stage/SuccessFireCracker.h"
 
 namespace gorge::sim {
 
+void AutopilotRun::findStageObjects() {
+    if (!goal_) goal_ = GameObject::FindObjectOfType<SuccessFireCracker>();
+    if (!scenario_) scenario_ = GameObject::Find("gameScenario");
+    if (!regame_) regame_ = GameObject::Find("mobileControls/PopupPanelWrapper/Popup_Panel/BTN_REGAME");
+    if (!buttons_) buttons_ = GameObject::FindObjectOfType<PopupButtons>();
+}
+
 void AutopilotRun::AfterFrame() {
     if (finished_) return;
-    Ref<SuccessFireCracker> goal = GameObject::FindObjectOfType<SuccessFireCracker>();
-    if (goal && goal->SUCCESS) {
+    findStageObjects();
+    if (goal_ && goal_->SUCCESS) {
         finished_ = true;
-        stageTime_ = goal->stage_elapsedtime;
+        stageTime_ = goal_->stage_elapsedtime;
         return;
     }
-    Ref<GameObject> scenario = GameObject::Find("gameScenario");
-    if (!scenario) return;
-    if (!scenario->GetComponent<AutopilotDriver>()) {
+    if (!scenario_) return;
+    if (!scenario_->GetComponent<AutopilotDriver>()) {
         // A fresh load: the popup has not hidden its buttons yet, so look at it from the next frame on.
-        scenario->AddComponent<AutopilotDriver>().pilot = &pilot_;
+        scenario_->AddComponent<AutopilotDriver>().pilot = &pilot_;
         return;
     }
-    Ref<GameObject> regame = GameObject::Find("mobileControls/PopupPanelWrapper/Popup_Panel/BTN_REGAME");
-    if (regame && regame->activeInHierarchy()) {
-        if (Ref<PopupButtons> buttons = GameObject::FindObjectOfType<PopupButtons>()) {
-            ++regames_;
-            buttons->Regame();
-        }
+    if (regame_ && regame_->activeInHierarchy() && buttons_) {
+        ++regames_;
+        buttons_->Regame();
     }
 }
 

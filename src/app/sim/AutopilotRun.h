@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/AutopilotPilot.h"
+#include "platform/object.h"
+#include "stage/PopupButtons.h"
+#include "stage/SuccessFireCracker.h"
 
 namespace gorge::sim {
 
@@ -18,7 +21,14 @@ public:
     nlohmann::json Report() const;
 
 private:
+    // Looked up once per load (a lookup walks every object, which costs more than a headless
+    // frame); a load kills the old ones, and one not found yet is looked for again.
+    void findStageObjects();
+
     AutopilotPilot pilot_;
+    Ref<SuccessFireCracker> goal_;
+    Ref<GameObject> scenario_, regame_;
+    Ref<PopupButtons> buttons_;
     bool finished_ = false;
     float stageTime_ = 0;
     int regames_ = 0;

@@ -26,13 +26,17 @@ struct VoiceState {
     float offsetSeconds = 0;  // position in the clip
 };
 
+// Real seconds of the longest frame a device that does not play in real time catches up on; a
+// longer stall skips what it would have played.
+constexpr float kLongestMixedFrame = 1.0f;
+
 class AudioBackend {
 public:
     using Voice = int;
     static constexpr Voice kNoVoice = -1;
 
     virtual ~AudioBackend() = default;
-    // "OpenAL (device name)", "OpenAL loopback" or "null".
+    // "OpenAL device 'name'", "OpenAL loopback" or "null".
     virtual std::string describe() const = 0;
 
     // kNoVoice when the device has no voice left.

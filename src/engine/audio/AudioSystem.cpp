@@ -57,14 +57,8 @@ std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) 
         }
         Log::Error("Audio", "cannot record the sound to " + options.recordAudioFile + ": " + why);
     }
-    std::string noDevice = why;
-    if (auto loopback = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why)) {
-        if (options.headless) report(LogLevel::Info, "headless run: sound goes to the silent OpenAL loopback device");
-        else report(LogLevel::Warning, noDevice + "; the game runs without sound");
-        return std::make_unique<AudioSystem>(std::move(loopback));
-    }
-    report(options.headless ? LogLevel::Info : LogLevel::Warning,
-           (noDevice.empty() ? why : noDevice + ", " + why) + "; the game runs without sound");
+    if (options.headless) report(LogLevel::Info, "headless run: sound is not mixed; voices keep time with the frames");
+    else report(LogLevel::Warning, why + "; the game runs without sound");
     return std::make_unique<AudioSystem>(std::make_unique<NullAudio>());
 }
 

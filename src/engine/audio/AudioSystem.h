@@ -19,9 +19,9 @@ public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
-    // With a window: the default output device, or when none opens the silent OpenAL loopback.
-    // Headless: the loopback, so that runs are silent and keep time with the frames. NullAudio
-    // when OpenAL can do neither. Which one it is gets logged once per process.
+    // With a window: the default output device. A run that records its sound: OpenAL's loopback,
+    // kept. Otherwise (headless, or no device opens) nobody listens: NullAudio keeps the voices'
+    // time without mixing a sample. Which one it is gets logged once per process.
     static std::unique_ptr<AudioSystem> create(const RuntimeOptions& options);
     static AudioSystem* instance();
 

@@ -1,5 +1,6 @@
 #include "engine/audio/NullAudio.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gorge {
@@ -16,6 +17,7 @@ AudioBackend::Voice NullAudio::createVoice() {
             slots_[i].used = true;
             return static_cast<Voice>(i);
         }
+    if (slots_.size() >= kMaxVoices) return kNoVoice;
     slots_.push_back(Slot{});
     slots_.back().used = true;
     return static_cast<Voice>(slots_.size() - 1);
@@ -52,6 +54,7 @@ VoiceState NullAudio::state(Voice v) const {
 }
 
 void NullAudio::advance(float realSeconds) {
+    realSeconds = std::clamp(realSeconds, 0.0f, kLongestMixedFrame);
     for (auto& s : slots_) {
         if (!s.used || !s.playing) continue;
         double length = s.clip->length();

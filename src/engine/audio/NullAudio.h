@@ -1,6 +1,7 @@
 #pragma once
-// Audio without a device: voices keep time from the frames, so that playing, looping and the end
-// of a clip behave as on a device, silently and the same in every run.
+// Audio without a device, for runs nobody listens to (headless, or no sound card): voices keep
+// time from the frames without mixing a sample, so that playing, looping, pitch and the end of a
+// clip come out as on OpenAL's loopback, silently and the same in every run.
 
 #include <memory>
 #include <vector>
@@ -11,6 +12,9 @@ namespace gorge {
 
 class NullAudio final : public AudioBackend {
 public:
+    // OpenAL Soft's default number of sources: a scene that runs out of voices there does here too.
+    static constexpr int kMaxVoices = 256;
+
     std::string describe() const override { return "null"; }
     Voice createVoice() override;
     void destroyVoice(Voice v) override;

@@ -75,7 +75,7 @@ OpenAlAudio::~OpenAlAudio() {
 }
 
 std::string OpenAlAudio::describe() const {
-    if (output_ == Output::Loopback) return "OpenAL loopback (silent)";
+    if (output_ == Output::Loopback) return "OpenAL loopback";
     const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     return std::string("OpenAL device '") + (name ? name : "?") + "'";
 }
@@ -175,8 +175,7 @@ void OpenAlAudio::setListener(Vector3 position, Vector3 forward, Vector3 up, flo
 
 void OpenAlAudio::advance(float realSeconds) {
     if (output_ != Output::Loopback) return;
-    // A long stall is not worth rendering in full; what it would have played is simply skipped.
-    pendingFrames_ += std::clamp(realSeconds, 0.0f, 1.0f) * loopbackRate_;
+    pendingFrames_ += std::clamp(realSeconds, 0.0f, kLongestMixedFrame) * loopbackRate_;
     scratch_.resize(kChunkFrames * 2);
     while (pendingFrames_ >= 1) {
         int frames = static_cast<int>(std::min<double>(pendingFrames_, kChunkFrames));

@@ -1,7 +1,7 @@
 #pragma once
 // Audio on OpenAL Soft, on the default output device or on a loopback device that the module
-// renders frame by frame and throws away: silent, but the whole OpenAL path runs and keeps time
-// with the frames, which is what headless runs and tests use.
+// renders frame by frame: a recorded run keeps what it renders, tests check the real OpenAL path
+// against NullAudio with it.
 
 #include <map>
 #include <memory>
@@ -17,11 +17,9 @@ namespace gorge {
 class OpenAlAudio final : public AudioBackend {
 public:
     enum class Output { Device, Loopback };
-    // The loopback's rate when nobody listens: mixing cost grows with the rate.
-    static constexpr int kQuietLoopbackRate = 8000;
     // Null, with the reason in `why`, when that output cannot be opened. `loopbackRate` is the
-    // loopback's mixing rate (a recording wants a real one).
-    static std::unique_ptr<OpenAlAudio> open(Output output, std::string& why, int loopbackRate = kQuietLoopbackRate);
+    // loopback's mixing rate (frames per second); mixing cost grows with it.
+    static std::unique_ptr<OpenAlAudio> open(Output output, std::string& why, int loopbackRate = 44100);
 
     // Keeps what the loopback renders from now on (interleaved 16-bit stereo at loopbackRate()).
     void keepRendered() { keepRendered_ = true; }

@@ -8,20 +8,38 @@
 
 namespace gorge {
 
+namespace {
+uint64_t lastStamp = 0;
+}  // namespace
+
 void Transform::MarkChanged() {
-    ++stamp_;
+    localStamp_ = ++lastStamp;
+    invalidateWorld();
+}
+
+// A valid world pose needs valid ones all the way up (updateWorld works from the root down), so a
+// child that is already invalid has nothing valid below it: the walk stops there.
+void Transform::invalidateWorld() {
     worldValid_ = false;
-    for (Transform* c : children_) c->MarkChanged();
+    for (Transform* c : children_)
+        if (c->worldValid_) c->invalidateWorld();
+}
+
+uint64_t Transform::changeStamp() const {
+    updateWorld();
+    return worldStamp_;
 }
 
 void Transform::updateWorld() const {
     if (worldValid_) return;
     if (parent_) {
         parent_->updateWorld();
+        worldStamp_ = std::max(localStamp_, parent_->worldStamp_);
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
     } else {
+        worldStamp_ = localStamp_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;

@@ -106,6 +106,9 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
     btRigidBody& a = bodyOf(&self);
     btRigidBody& b = bodyOf(connected);
     btTransform fa = inBodyFrame(&self, frameA), fb = inBodyFrame(connected, frameB);
+    st.bodyFrameInA = fa;
+    st.bodyFrameInB = fb;
+    st.bodyFramesSet = true;
 
     std::unique_ptr<btTypedConstraint> out;
     if (dynamic_cast<FixedJoint*>(&j)) {
@@ -159,8 +162,24 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, Rigidbody& self, Ri
     return out;
 }
 
+namespace {
+bool sameFrame(const btTransform& a, const btTransform& b) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (a.getBasis()[r][c] != b.getBasis()[r][c]) return false;
+    return a.getOrigin().x() == b.getOrigin().x() && a.getOrigin().y() == b.getOrigin().y() &&
+           a.getOrigin().z() == b.getOrigin().z();
+}
+}  // namespace
+
 void refreshFrames(Joint& j, Rigidbody& self, Rigidbody* connected, JointState& st) {
     btTransform fa = inBodyFrame(&self, st.frameInA), fb = inBodyFrame(connected, st.frameInB);
+    // The frames move only when a body's centre of mass does; setting the same ones again would
+    // only work out what the solver works out anew before it uses it.
+    if (st.bodyFramesSet && sameFrame(fa, st.bodyFrameInA) && sameFrame(fb, st.bodyFrameInB)) return;
+    st.bodyFrameInA = fa;
+    st.bodyFrameInB = fb;
+    st.bodyFramesSet = true;
     if (auto* c = dynamic_cast<btGeneric6DofSpring2Constraint*>(st.constraint.get())) c->setFrames(fa, fb);
     else if (auto* c = dynamic_cast<btConeTwistConstraint*>(st.constraint.get())) c->setFrames(fa, fb);
 }

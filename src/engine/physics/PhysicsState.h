@@ -166,6 +166,8 @@ struct JointState {
     Rigidbody* builtB = nullptr;
     std::vector<float> builtKey;
     btTransform frameInA, frameInB;         // joint frame in each object's space (B: world if none)
+    btTransform bodyFrameInA, bodyFrameInB;  // the same in the bodies' frames, as last given to Bullet
+    bool bodyFramesSet = false;
     bool broken = false;
     bool errorLogged = false;
     btJointFeedback feedback;

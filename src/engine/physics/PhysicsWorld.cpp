@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Assert.h"
+#include "engine/physics/BroadphaseReach.h"
 #include "engine/physics/JointBuilder.h"
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/physics/WheelVehicle.h"
@@ -291,20 +292,17 @@ void PhysicsWorld::placeObject(Collider& c) {
     if (st.inObjectWorld) world_->updateSingleAabb(st.object.get());
 }
 
-// Bodies asleep on a static collider that a script moves must notice that it went.
+// Bodies asleep on a static collider that a script moves must notice that it went. Only dynamic
+// bodies wake, so they are asked directly rather than through a walk over every collider near it.
 void PhysicsWorld::wakeBodiesTouching(const btCollisionObject* obj) {
     if (!obj || !obj->getBroadphaseHandle()) return;
-    struct Waker : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!other->isStaticOrKinematicObject()) other->activate(true);
-            return true;
-        }
-    } waker;
     btVector3 lo, hi;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
     btVector3 pad(0.05f, 0.05f, 0.05f);
-    broadphase_->aabbTest(lo - pad, hi + pad, waker);
+    const btDbvtVolume bounds = broadphaseBounds(lo - pad, hi + pad);
+    btAlignedObjectArray<btRigidBody*>& bodies = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i)
+        if (!bodies[i]->isStaticOrKinematicObject() && broadphaseReaches(*bodies[i], bounds)) bodies[i]->activate(true);
 }
 
 void PhysicsWorld::markBodyDirty(Rigidbody& r) { PhysicsAccess::state(r).shapeDirty = true; }

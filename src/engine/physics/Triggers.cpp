@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Guard.h"
+#include "engine/physics/BroadphaseReach.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace gorge {
@@ -61,13 +62,37 @@ void notify(Collider& side, F&& call) {
     }
 }
 
+// The objects a trigger without a body can overlap (OverlapCallback::needsCollision): bodies and
+// what rides on one.
+bool canTouchStaticTrigger(const btCollisionObject* obj) {
+    auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
+    return tag && (tag->kind == ObjectTag::Body || tag->body != nullptr);
+}
+
 }  // namespace
 
 void PhysicsWorld::updateTriggers() {
     std::vector<TriggerPair> now;
+    // A trigger without a body only hears about the few objects that move; when none of them is
+    // near it, the broadphase walk under its box (every static collider there) finds nothing.
+    std::vector<const btCollisionObject*> movers;
+    bool moversGathered = false;
     for (Collider* t : triggers_) {
         auto& st = PhysicsAccess::state(*t);
         if (!t->alive() || !t->isTrigger || !st.wanted || !st.built || !st.object || !st.inObjectWorld) continue;
+        if (!st.body) {
+            if (!moversGathered) {
+                const btCollisionObjectArray& all = world_->getCollisionObjectArray();
+                for (int i = 0; i < all.size(); ++i)
+                    if (canTouchStaticTrigger(all[i])) movers.push_back(all[i]);
+                moversGathered = true;
+            }
+            btVector3 lo, hi;
+            st.object->getCollisionShape()->getAabb(st.object->getWorldTransform(), lo, hi);
+            const btDbvtVolume bounds = broadphaseBounds(lo, hi);
+            if (std::none_of(movers.begin(), movers.end(), [&](const btCollisionObject* m) { return broadphaseReaches(*m, bounds); }))
+                continue;
+        }
         OverlapCallback cb(st.object.get(), t, settings());
         world_->contactTest(st.object.get(), cb);
         for (Collider* o : cb.found) {

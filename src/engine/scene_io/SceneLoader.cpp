@@ -416,15 +416,24 @@ std::optional<SceneFile> readSceneFile(const std::string& name) {
 bool buildScene(const std::string& label, const std::string& jsonText, int sceneId, std::vector<GameObject*>& roots,
                 std::string& settingsJson, std::string& error) {
     std::string file = "scenes/" + label + ".json";
-    if (std::string refused = refusedText(jsonText); !refused.empty()) {
-        error = file + ": " + refused;
-        return false;
+    // A restart loads the same text again, and parsing it is the dearest part of a load: the last
+    // scene parsed is kept.
+    static std::string parsedText;
+    static Json parsed;
+    if (jsonText != parsedText) {
+        if (std::string refused = refusedText(jsonText); !refused.empty()) {
+            error = file + ": " + refused;
+            return false;
+        }
+        Json fresh = Json::parse(jsonText, nullptr, false);
+        if (fresh.is_discarded()) {
+            error = file + ": not valid JSON: " + jsonSyntaxError(jsonText);
+            return false;
+        }
+        parsed = std::move(fresh);
+        parsedText = jsonText;
     }
-    Json scene = Json::parse(jsonText, nullptr, false);
-    if (scene.is_discarded()) {
-        error = file + ": not valid JSON: " + jsonSyntaxError(jsonText);
-        return false;
-    }
+    const Json& scene = parsed;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
         error = file + ": a scene needs an \"objects\" list";
         return false;

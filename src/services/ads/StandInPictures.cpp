@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace gorge::ads {
@@ -12,10 +14,8 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb hue(int seed) {
-    static const Rgb palette[] = {{0.96f, 0.55f, 0.16f}, {0.20f, 0.62f, 0.90f}, {0.35f, 0.75f, 0.38f}, {0.82f, 0.32f, 0.55f}};
-    return palette[static_cast<unsigned>(seed) % 4];
-}
+const Rgb palette[] = {{0.96f, 0.55f, 0.16f}, {0.20f, 0.62f, 0.90f}, {0.35f, 0.75f, 0.38f}, {0.82f, 0.32f, 0.55f}};
+constexpr int kHues = 4;
 
 void put(std::vector<std::uint8_t>& px, int w, int x, int y, Rgb c, float a) {
     std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
@@ -34,12 +34,11 @@ float roundedSquare(float x, float y, float r, float pixel) {
 
 // The play mark: a triangle pointing right, centred.
 bool inPlayMark(float x, float y) { return x > -0.3f && x < 0.45f && std::abs(y) < (0.45f - x) * 0.6f; }
-}  // namespace
 
-std::shared_ptr<Texture2D> standInIcon(int seed) {
-    const int n = 96;
-    std::vector<std::uint8_t> px(n * n * 4);
-    Rgb c = hue(seed);
+using Pixels = std::vector<std::uint8_t>;
+
+void paintIcon(Pixels& px, int hueIndex, int n, int) {
+    Rgb c = palette[hueIndex];
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float fx = (x + 0.5f) / n * 2 - 1, fy = (y + 0.5f) / n * 2 - 1;
@@ -47,12 +46,9 @@ std::shared_ptr<Texture2D> standInIcon(int seed) {
             Rgb fill = inPlayMark(fx, fy) ? Rgb{1, 1, 1} : Rgb{c.r * shade, c.g * shade, c.b * shade};
             put(px, n, x, y, fill, roundedSquare(fx, fy, 0.3f, 2.0f / n));
         }
-    return Texture2D::Create(n, n, std::move(px));
 }
 
-std::shared_ptr<Texture2D> standInAdChoicesLogo() {
-    const int n = 32;
-    std::vector<std::uint8_t> px(n * n * 4);
+void paintAdChoicesLogo(Pixels& px, int, int n, int) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float fx = (x + 0.5f) / n * 2 - 1, fy = (y + 0.5f) / n * 2 - 1;
@@ -60,12 +56,10 @@ std::shared_ptr<Texture2D> standInAdChoicesLogo() {
             bool dot = fx * fx + (fy + 0.55f) * (fy + 0.55f) < 0.03f;
             put(px, n, x, y, mark || dot ? Rgb{1, 1, 1} : Rgb{0.0f, 0.6f, 0.85f}, roundedSquare(fx, fy, 1.0f, 2.0f / n));
         }
-    return Texture2D::Create(n, n, std::move(px));
 }
 
-std::shared_ptr<Texture2D> standInPicture(int seed, int width, int height) {
-    std::vector<std::uint8_t> px(static_cast<size_t>(width) * height * 4);
-    Rgb c = hue(seed);
+void paintPicture(Pixels& px, int hueIndex, int width, int height) {
+    Rgb c = palette[hueIndex];
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float t = static_cast<float>(y) / height;
@@ -73,7 +67,31 @@ std::shared_ptr<Texture2D> standInPicture(int seed, int width, int height) {
             float k = (stripe ? 0.55f : 0.42f) * (1.0f - 0.35f * t);
             put(px, width, x, y, Rgb{c.r * k + 0.1f, c.g * k + 0.1f, c.b * k + 0.12f}, 1);
         }
-    return Texture2D::Create(width, height, std::move(px));
+}
+
+using Painter = void (*)(Pixels&, int hueIndex, int width, int height);
+
+// Every stage load brings its ads again, each asking for one of the same few pictures (a seed
+// only picks the colour): each one is painted once per process, and copying it costs far less
+// than painting it again.
+std::shared_ptr<Texture2D> painted(Painter paint, int seed, int width, int height) {
+    static std::map<std::tuple<Painter, int, int, int>, Pixels> done;
+    const int hueIndex = static_cast<int>(static_cast<unsigned>(seed) % kHues);
+    auto [at, fresh] = done.try_emplace({paint, hueIndex, width, height});
+    if (fresh) {
+        at->second.resize(static_cast<size_t>(width) * height * 4);
+        paint(at->second, hueIndex, width, height);
+    }
+    return Texture2D::Create(width, height, Pixels(at->second));
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> standInIcon(int seed) { return painted(paintIcon, seed, 96, 96); }
+
+std::shared_ptr<Texture2D> standInAdChoicesLogo() { return painted(paintAdChoicesLogo, 0, 32, 32); }
+
+std::shared_ptr<Texture2D> standInPicture(int seed, int width, int height) {
+    return painted(paintPicture, seed, width, height);
 }
 
 }  // namespace gorge::ads

@@ -29,7 +29,7 @@ protected:
             backend = std::make_unique<NullAudio>();
         } else {
             std::string why;
-            backend = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why);
+            backend = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why, 8000);
             if (!backend) ADD_FAILURE() << why;
         }
         if (backend) engine.addModule(std::make_unique<AudioSystem>(std::move(backend)));
