@@ -184,15 +184,13 @@ void GlRenderer::drawFrame() {
     // The map exists only while a scene has a shadow-casting sun: menus keep its memory.
     const int mapSize = scene_.light && scene_.light->shadows && main ? Graphics::settings().shadowMapSize : 0;
     shadow_.resize(mapSize);
-    bool shadowsOn = shadow_.size() > 0;
-    Matrix4x4 lightViewProj;
+    bool shadowsOn = shadow_.size() > 0 && shadow_.moving().size() > 0;
     if (shadowsOn) {
-        lightViewProj = shadow_.fit(*scene_.light, main->eye, main->forward);
-        buildCasterQueue(scene_, Frustum::fromViewProjection(lightViewProj), casters_);
-        shadow_.draw(lightViewProj, casters_, meshes_, *instances_, depth_, building_);
+        motion_.Update(scene_);
+        shadow_.Update(*scene_.light, main->eye, main->forward, scene_, motion_, meshes_, *instances_, depth_, building_);
         targets_.bindScene();
     }
-    for (const CameraView& cam : cameras_) drawCamera(cam, lightViewProj, shadowsOn);
+    for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn);
     targets_.resolveScene();
 
     targets_.bindPresent();
@@ -271,7 +269,7 @@ void GlRenderer::setLightUniforms(GlProgram& p) {
     p.set("uLightColor", Vector3{c.r * k, c.g * k, c.b * k});
 }
 
-void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewProj, bool shadowsOn) {
+void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
     const int W = targets_.sceneWidth(), H = targets_.sceneHeight();
     Vector4 r = cam.rect;
     int x = static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * W));
@@ -296,10 +294,12 @@ void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewPro
     building_.culledItems += queue_.culled;
     particle_.use();
     setCameraUniforms(particle_, cam);
-    pass_ = {&cam, lightViewProj, shadowsOn ? (Graphics::settings().softShadows ? 4 : 1) : 0,
-             rs.fog && rs.fogEnd > rs.fogStart, ++cameraStamp_};
+    pass_ = {&cam, shadowsOn ? (Graphics::settings().softShadows ? 4 : 1) : 0, rs.fog && rs.fogEnd > rs.fogStart,
+             ++cameraStamp_};
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.still().texture() : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.moving().texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -364,11 +364,16 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
     setCameraUniforms(*p, *pass_.camera);
     setLightUniforms(*p);
     p->set("uAmbient", rgb(rs.ambientLight));
-    p->set("uLightViewProj", pass_.lightViewProj);
-    p->set("uShadowStrength", pass_.shadowTaps > 0 ? std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    p->set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.size())));
+    if (pass_.shadowTaps > 0) {
+        p->set("uLightViewProj", shadow_.still().viewProj());
+        p->set("uMovingLightViewProj", shadow_.moving().viewProj());
+        p->set("uShadowStrength", std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f));
+        p->set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.still().size())));
+        p->set("uMovingShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.moving().size())));
+        p->set("uShadowMap", 1);
+        p->set("uMovingShadowMap", 2);
+    }
     p->set("uTexture", 0);
-    p->set("uShadowMap", 1);
     return p;
 }
 

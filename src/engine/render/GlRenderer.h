@@ -65,7 +65,7 @@ private:
     bool applySettings();
     uint64_t signature() const;
     void drawFrame();
-    void drawCamera(const CameraView& cam, const Matrix4x4& lightViewProj, bool shadowsOn);
+    void drawCamera(const CameraView& cam, bool shadowsOn);
     void drawSky(const CameraView& cam);
     void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches);
     GlProgram* useMeshVariant(const DrawItem& item);
@@ -78,7 +78,6 @@ private:
     // What the camera being drawn gives every mesh variant.
     struct MeshPass {
         const CameraView* camera = nullptr;
-        Matrix4x4 lightViewProj;
         int shadowTaps = 0;
         bool fog = false;
         int stamp = 0;
@@ -100,7 +99,7 @@ private:
     std::vector<CameraView> cameras_;
     std::vector<ui::UiQuad> canvasQuads_, guiQuads_;
     CameraQueue queue_;
-    CasterQueue casters_;
+    CasterMotion motion_;
     MeshPass pass_;
     int cameraStamp_ = 0;
 

@@ -37,7 +37,9 @@ out vec2 vUv;
 #endif
 #if SHADOW_TAPS > 0
 uniform mat4 uLightViewProj;
+uniform mat4 uMovingLightViewProj;
 out vec3 vLightPos;
+out vec3 vMovingLightPos;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
@@ -52,6 +54,7 @@ void main() {
 #if SHADOW_TAPS > 0
     // The light's projection is orthographic: no divide, and the map's [0, 1] box directly.
     vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vMovingLightPos = (uMovingLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -87,23 +90,30 @@ uniform vec3 uAmbient;
 uniform float uSmoothness;
 #endif
 #if SHADOW_TAPS > 0
+// The still layer and the moving one (ShadowMap.h); both boxes share one depth range.
 in vec3 vLightPos;
+in vec3 vMovingLightPos;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uMovingShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-float shadowFactor(vec3 n) {
-    vec3 p = vLightPos;
+uniform float uMovingShadowTexel;
+float lookup(sampler2DShadow map, vec3 p, float bias, float texel) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
 #if SHADOW_TAPS == 1
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return texture(map, vec3(p.xy, p.z - bias));
 #else
     float lit = 0.0;
     for (int i = -1; i <= 1; i += 2)
         for (int j = -1; j <= 1; j += 2)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
-    lit *= 0.25;
+            lit += texture(map, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * texel, p.z - bias));
+    return lit * 0.25;
 #endif
+}
+float shadowFactor(vec3 n) {
+    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
+    float lit = min(lookup(uShadowMap, vLightPos, bias, uShadowTexel),
+                    lookup(uMovingShadowMap, vMovingLightPos, bias, uMovingShadowTexel));
     return mix(1.0, lit, uShadowStrength);
 }
 #endif
@@ -253,33 +263,27 @@ void main() {
 }
 )";
 
-// Edge smoothing from the brightness of the four diagonal neighbours: their differences give the
-// edge's direction, and the pixel becomes the mean of samples along it. Bilinear lookups half a
-// pixel off each read four pixels at once. Where the longer blend strays outside the
-// neighbourhood's range it crossed another edge, and the shorter one is kept.
+// Edge smoothing from the brightness of the four diagonal neighbours (bilinear lookups half a
+// pixel off, each the mean of four pixels): their differences give the edge's direction, and
+// the pixel becomes the mean of two samples along it. Flat areas give no direction, so both
+// samples land on the pixel itself. Six lookups: on a software rasteriser each costs about as
+// much as the rest of the pass.
 const char* const kEdgeFilterFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // one pixel of the 3D view
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 uv) { return textureLod(uScene, uv, 0.0).rgb; }
+vec3 at(vec2 uv) { return texture(uScene, uv).rgb; }
 void main() {
-    vec3 centre = at(vUv);
     float lNW = luma(at(vUv + vec2(-0.5, 0.5) * uTexel));
     float lNE = luma(at(vUv + vec2(0.5, 0.5) * uTexel));
     float lSW = luma(at(vUv + vec2(-0.5, -0.5) * uTexel));
     float lSE = luma(at(vUv + vec2(0.5, -0.5) * uTexel));
-    float lM = luma(centre);
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
     vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (at(vUv - dir * (1.0 / 6.0)) + at(vUv + dir * (1.0 / 6.0)));
-    vec3 far = near * 0.5 + 0.25 * (at(vUv - dir * 0.5) + at(vUv + dir * 0.5));
-    float lFar = luma(far);
-    fragColor = vec4(lFar < lMin || lFar > lMax ? near : far, 1.0);
+    fragColor = vec4(0.5 * (at(vUv - dir * (1.0 / 6.0)) + at(vUv + dir * (1.0 / 6.0))), 1.0);
 }
 )";
 
