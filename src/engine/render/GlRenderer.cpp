@@ -88,7 +88,7 @@ bool GlRenderer::init(std::string& error) {
     bool es = window_->gles();
     using namespace shaders;
     meshVariants_ = std::make_unique<MeshVariants>(es);
-    MeshFeatures everything{true, false, true, true, 4};
+    MeshFeatures everything{true, false, true, true, false, 4};
     if (!meshVariants_->Build(everything, error) ||
         !depth_.build("depth", kDepthVertex, kDepthFragment, es, error) ||
         !sky_.build("sky", kSkyVertex, kSkyFragment, es, error) || !edgeFilter_.Build(es, error) ||
@@ -353,7 +353,7 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
 GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
-    MeshFeatures f = MeshFeatures::Of(item, pass_.shadowTaps, pass_.fog);
+    MeshFeatures f = MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, pass_.fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();

@@ -25,6 +25,7 @@ GraphicsSettings GraphicsSettings::ForQuality(GraphicsQuality q) {
         s.shadowMapSize = 0;
         s.antiAliasing = 1;
         s.edgeFilter = false;
+        s.pixelLighting = false;
         s.drawDistance = 150;
         break;
     case GraphicsQuality::Medium:

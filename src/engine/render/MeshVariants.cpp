@@ -5,12 +5,13 @@
 
 namespace gorge::render {
 
-MeshFeatures MeshFeatures::Of(const DrawItem& item, int shadowTaps, bool fog) {
+MeshFeatures MeshFeatures::Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool fog) {
     MeshFeatures f;
     f.textured = !item.texture.empty();
     f.unlit = item.unlit;
     f.fog = fog;
-    if (!item.unlit) {
+    f.vertexLit = !item.unlit && !pixelLighting;
+    if (!item.unlit && pixelLighting) {
         f.specular = item.smoothness > 0;
         f.shadowTaps = item.receiveShadows ? shadowTaps : 0;
     }
@@ -19,13 +20,13 @@ MeshFeatures MeshFeatures::Of(const DrawItem& item, int shadowTaps, bool fog) {
 
 uint32_t MeshFeatures::key() const {
     return (textured ? 1u : 0u) | (unlit ? 2u : 0u) | (specular ? 4u : 0u) | (fog ? 8u : 0u) |
-           static_cast<uint32_t>(shadowTaps) << 4;
+           (vertexLit ? 16u : 0u) | static_cast<uint32_t>(shadowTaps) << 5;
 }
 
 std::string MeshFeatures::defines() const {
     auto line = [](const char* name, int v) { return std::string("#define ") + name + " " + std::to_string(v) + "\n"; };
     return line("TEXTURED", textured) + line("UNLIT", unlit) + line("SPECULAR", specular) + line("FOG", fog) +
-           line("SHADOW_TAPS", shadowTaps);
+           line("VERTEX_LIT", vertexLit) + line("SHADOW_TAPS", shadowTaps);
 }
 
 bool MeshVariants::Build(const MeshFeatures& f, std::string& error) {

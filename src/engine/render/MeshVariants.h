@@ -19,10 +19,11 @@ struct MeshFeatures {
     bool unlit = false;
     bool specular = false;
     bool fog = false;
-    int shadowTaps = 0;  // 0, 1 or 4
+    bool vertexLit = false;  // light per vertex: no highlights, no shadows
+    int shadowTaps = 0;      // 0, 1 or 4
 
-    // What `item` needs with this frame's shadows (0, 1 or 4 taps) and fog.
-    static MeshFeatures Of(const DrawItem& item, int shadowTaps, bool fog);
+    // What `item` needs with this frame's lighting, shadows (0, 1 or 4 taps) and fog.
+    static MeshFeatures Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool fog);
     uint32_t key() const;
     // The #define lines the variant is compiled with.
     std::string defines() const;

@@ -14,9 +14,10 @@ namespace gorge::render::shaders {
     "    return mix(c, uFogColor.rgb, f * f * (3.0 - 2.0 * f));\n"                     \
     "}\n"
 
-// The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG
-// (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each variant carries only the code
-// its material needs.
+// The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG,
+// VERTEX_LIT (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each variant carries only
+// the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
+// as lit per pixel under the sun; curved ones lose a little shading and the highlights.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,7 +29,12 @@ layout(location = 8) in mat3 iNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec4 vColor;
-#if !UNLIT
+#if VERTEX_LIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
+#elif !UNLIT
 out vec3 vNormal;
 #endif
 #if TEXTURED
@@ -45,7 +51,10 @@ void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vColor = aColor;
-#if !UNLIT
+#if VERTEX_LIT
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    vLight = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
+#elif !UNLIT
     vNormal = iNormalMatrix * aNormal;
 #endif
 #if TEXTURED
@@ -80,7 +89,9 @@ vec3 applyFog(vec3 c) { return c; }
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#if !UNLIT
+#if VERTEX_LIT
+in vec3 vLight;
+#elif !UNLIT
 in vec3 vNormal;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
@@ -125,6 +136,8 @@ void main() {
 #endif
 #if UNLIT
     fragColor = vec4(applyFog(base.rgb), base.a);
+#elif VERTEX_LIT
+    fragColor = vec4(applyFog(base.rgb * vLight), base.a);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
