@@ -105,6 +105,7 @@ struct QualityCase {
     GraphicsQuality quality;
     float resolutionScale;
     bool shadows;
+    int screenPasses;  // full-screen passes after the 3D view
 };
 
 class EveryQuality : public Batching, public ::testing::WithParamInterface<QualityCase> {};
@@ -118,6 +119,7 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
     renderer->readPixels(w, h);
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 270);
+    EXPECT_EQ(renderer->stats().screenPasses, GetParam().screenPasses);
     auto red = colourAt({0, 0.5f, -0.5f});
     EXPECT_GT(red[0], 2 * red[2]);
     int lit = brightnessAt({-1.2f, 0, -1.5f}), spot = brightnessAt(kShadowSpot);
@@ -129,11 +131,14 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphics, EveryQuality,
-                         ::testing::Values(QualityCase{"low", GraphicsQuality::Low, 1.0f, false},
-                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true},
-                                           QualityCase{"high", GraphicsQuality::High, 1.0f, true},
-                                           QualityCase{"mediumAtHalfScale", GraphicsQuality::Medium, 0.5f, true},
-                                           QualityCase{"lowAtThreeQuarters", GraphicsQuality::Low, 0.75f, false}),
+                         // Low draws straight into the window; medium's edge filter also scales up;
+                         // high resolves its samples, and a scaled high needs a second copy.
+                         ::testing::Values(QualityCase{"low", GraphicsQuality::Low, 1.0f, false, 0},
+                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true, 1},
+                                           QualityCase{"high", GraphicsQuality::High, 1.0f, true, 1},
+                                           QualityCase{"mediumAtHalfScale", GraphicsQuality::Medium, 0.5f, true, 1},
+                                           QualityCase{"highAtThreeQuarters", GraphicsQuality::High, 0.75f, true, 2},
+                                           QualityCase{"lowAtThreeQuarters", GraphicsQuality::Low, 0.75f, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

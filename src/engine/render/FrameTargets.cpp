@@ -102,6 +102,12 @@ void FrameTargets::bindPresent() const {
     glViewport(0, 0, presentW_, presentH_);
 }
 
+int FrameTargets::screenPasses() const {
+    if (filtersScene()) return 1;
+    if (sceneFbo_ == presentFbo_) return 0;
+    return resolve_.fbo ? 2 : 1;
+}
+
 void FrameTargets::resolveScene() const {
     if (sceneFbo_ == presentFbo_ || filtersScene()) return;
     GLuint from = scene_.fbo;

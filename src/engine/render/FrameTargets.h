@@ -25,6 +25,8 @@ public:
     // The 3D view is a texture for the edge filter to draw into the present target.
     bool filtersScene() const { return scene_.texture; }
     GLuint sceneTexture() const { return scene_.color; }
+    // Full-screen passes between the 3D view and the present target (the edge filter's included).
+    int screenPasses() const;
     void bindPresent() const;     // and sets the viewport to the window's size
     int sceneWidth() const { return sceneW_; }
     int sceneHeight() const { return sceneH_; }

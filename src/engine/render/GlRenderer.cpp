@@ -198,6 +198,7 @@ void GlRenderer::drawFrame() {
         edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight());
         ++building_.drawCalls;
     }
+    building_.screenPasses = targets_.screenPasses();
     drawQuads(canvasQuads_);
     drawQuads(guiQuads_);
 }

@@ -14,6 +14,7 @@ struct RenderStats {
     int cameras = 0;
     int shadowPasses = 0;  // shadow layers redrawn: 0 when the maps of an earlier frame still held
     int shadowTexels = 0;  // texels of the shadow layers redrawn
+    int screenPasses = 0;  // full-screen passes after the 3D view: resolve, scaling, edge filter
     bool drawn = false;    // false: nothing had changed, so the frame was not drawn again
 };
 
