@@ -76,19 +76,26 @@ measure() {
 
 # measure_sim ARGS...: an uncapped run of the sim (hidden window, drawing as fast as it can) on a
 # level the bike rides through, so every frame is drawn; prints the same columns as measure (the
-# launch-to-first-frame column is left empty: the game measures that).
+# launch-to-first-frame column is left empty: the game measures that). Like the peer's figure,
+# which is taken after a warm-up, it leaves out the start: a 1 s run's CPU and frames (loading,
+# compiling shaders) are taken off those of a run 4 s longer.
 sim=build/release/src/app/gorgeleap-sim
-measure_sim() {
-  local before after frames
+sim_run() {  # SECONDS ARGS...: prints "cpu_seconds frames"
+  local before after frames s=$1; shift
   # `times` must run in this shell: in a $(...) it would count the subshell's children.
   times > "$out/times"; before=$(tail -1 "$out/times")
-  "$sim" --render 1280x720 --seconds "$seconds" --input tools/bench/drive.txt --report "$out/sim.json" "$@" \
+  "$sim" --render 1280x720 --seconds "$s" --input tools/bench/drive.txt --report "$out/sim.json" "$@" \
     >/dev/null 2>"$out/last.log"
   times > "$out/times"; after=$(tail -1 "$out/times")
   frames=$(grep -o '"framesDrawn": *[0-9]*' "$out/sim.json" | grep -o '[0-9]*$')
   awk -v b="$before" -v a="$after" -v f="$frames" 'function sec(t,  m, s) { split(t, m, "m"); s = m[2]; sub("s", "", s); return m[1] * 60 + s }
-    BEGIN { split(b, x, " "); split(a, y, " "); cpu = sec(y[1]) + sec(y[2]) - sec(x[1]) - sec(x[2]);
-            printf "%.1f 0 0 nan %.0f\n", cpu * 1000 / f, f }'
+    BEGIN { split(b, x, " "); split(a, y, " "); printf "%.3f %d\n", sec(y[1]) + sec(y[2]) - sec(x[1]) - sec(x[2]), f }'
+}
+measure_sim() {
+  local short long
+  short=$(sim_run 1 "$@")
+  long=$(sim_run $((1 + seconds)) "$@")
+  echo "$short $long" | awk '{ f = $4 - $2; printf "%.1f 0 0 nan %.0f\n", (f > 0 ? ($3 - $1) * 1000 / f : 0), f }'
 }
 
 # median NAME COMMAND...: the median of each column over the runs, saved as NAME.

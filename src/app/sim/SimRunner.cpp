@@ -158,7 +158,8 @@ int runSim(const SimOptions& o) {
         if (renderer) {
             report["render"] = {{"renderer", renderer->rendererName()},
                                 {"drawCalls", renderer->stats().drawCalls},
-                                {"culled", renderer->stats().culledItems}};
+                                {"culled", renderer->stats().culledItems},
+                                {"shadowTexels", renderer->stats().shadowTexels}};
             if (!o.screenshot.empty()) {
                 report["screenshot"] = o.screenshot;
                 report["screenshots"] = shotFiles;

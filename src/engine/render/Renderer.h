@@ -12,7 +12,9 @@ struct RenderStats {
     int drawnItems = 0;    // meshes drawn by cameras
     int culledItems = 0;   // meshes skipped by frustum culling
     int cameras = 0;
-    int shadowPasses = 0;  // 0 when the shadow map of an earlier frame still held
+    int shadowPasses = 0;  // shadow layers redrawn: 0 when the maps of an earlier frame still held
+    int shadowTexels = 0;  // texels of the shadow layers redrawn
+    int screenPasses = 0;  // full-screen passes after the 3D view: resolve, scaling, edge filter
     bool drawn = false;    // false: nothing had changed, so the frame was not drawn again
     int picturesPending = 0;  // UI pictures left out of the frame, to be loaded in the next ones
 };
