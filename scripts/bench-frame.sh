@@ -51,17 +51,18 @@ swaps() { cat "$out/swaps" 2>/dev/null || echo 0; }
 
 # measure NAME COMMAND...: one run; prints "ms_per_frame cpu_percent rss_mib first_frame_s fps".
 measure() {
-  rm -f "$out/swaps"
-  local t0 pid first=""
-  t0=$(date +%s.%N)
-  SWAPCOUNT_FILE="$out/swaps" LD_PRELOAD="$PWD/$out/swapcount.so" "$@" >/dev/null 2>"$out/last.log" &
+  rm -f "$out/swaps" "$out/swaps.times"
+  local pid first=""
+  # The wrapper stamps the first swap against the clock read here, just before the launch.
+  SWAPCOUNT_FILE="$out/swaps" SWAPCOUNT_START=$(date +%s.%N) LD_PRELOAD="$PWD/$out/swapcount.so" "$@" \
+    >/dev/null 2>"$out/last.log" &
   pid=$!
-  # Launch to first shown frame, polled every 5 ms.
   for _ in $(seq 1 2000); do
-    if [ "$(swaps)" -ge 1 ]; then first=$(awk -v a="$(date +%s.%N)" -v b="$t0" 'BEGIN {print a - b}'); break; fi
+    grep -qs first_swap "$out/swaps.times" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.005
   done
+  first=$(awk '$1 == "first_swap" {print $2}' "$out/swaps.times" 2>/dev/null || true)
   sleep "$warmup"
   local c0 f0 c1 f1 rss
   c0=$(cpu_ticks "$pid"); f0=$(swaps)

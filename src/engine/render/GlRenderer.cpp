@@ -99,7 +99,7 @@ bool GlRenderer::init(std::string& error) {
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
     instances_ = std::make_unique<InstanceBuffer>();
-    if (!applySettings()) {
+    if (!applySettings(false)) {
         error = "the frame target is incomplete";
         return false;
     }
@@ -107,15 +107,19 @@ bool GlRenderer::init(std::string& error) {
 }
 
 // Follows the window's size and the graphics settings; a change of either draws the next frame.
-bool GlRenderer::applySettings() {
+// Multisampling and the resolution scale serve the 3D view: a frame with nothing 3D in it (a
+// menu) is drawn straight into the window and keeps their target's memory (llvmpipe samples 2x
+// as 4x: 28 MiB at 1280x720).
+bool GlRenderer::applySettings(bool has3D) {
     const GraphicsSettings& g = Graphics::settings();
-    if (settingsVersion_ == Graphics::version() && targets_.width() == window_->drawableWidth() &&
-        targets_.height() == window_->drawableHeight())
+    if (settingsVersion_ == Graphics::version() && has3D == targetsFor3D_ &&
+        targets_.width() == window_->drawableWidth() && targets_.height() == window_->drawableHeight())
         return true;
     settingsVersion_ = Graphics::version();
+    targetsFor3D_ = has3D;
     shown_ = false;
-    return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), g.antiAliasing, g.resolutionScale,
-                           g.edgeFilter, window_->hidden());
+    return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), has3D ? g.antiAliasing : 1,
+                           has3D ? g.resolutionScale : 1.0f, has3D && g.edgeFilter, window_->hidden());
 }
 
 void GlRenderer::sceneLoaded() {
@@ -128,9 +132,9 @@ std::string GlRenderer::rendererName() const { return reinterpret_cast<const cha
 
 void GlRenderer::render() {
     textures_.pruneRuntime();
-    if (!applySettings()) return;
-    frameOpen_ = true;
     collectScene(scene_);
+    if (!applySettings(!scene_.items.empty() || !scene_.particles.empty())) return;
+    frameOpen_ = true;
     cameras_.clear();
     Ref<Camera> main = Camera::main();
     for (auto& cam : Camera::allCameras()) {
@@ -151,13 +155,15 @@ void GlRenderer::endGui() {
     ui::appendGui(guiQuads_);
     uint64_t sig = signature();
     bool exposed = window_->takeExposed();
-    if (restsWhenStill_ && shown_ && !exposed && sig == shownSignature_) {
+    // While pictures are still arriving, each frame draws the ones it loaded.
+    if (restsWhenStill_ && shown_ && !exposed && sig == shownSignature_ && textures_.pending() == 0) {
         stats_.drawn = false;
         stats_.shadowPasses = 0;
         meshes_.collect();
         return;
     }
     building_ = {};
+    textures_.beginFrame();
     drawFrame();
     // A hidden window's frame stays in its offscreen target; showing it would be a wasted copy.
     // The flush still hands the frame to the driver, as a swap would.
@@ -165,6 +171,7 @@ void GlRenderer::endGui() {
     else window_->swap();
     meshes_.collect();
     building_.drawn = true;
+    building_.picturesPending = textures_.pending();
     stats_ = building_;
     shownSignature_ = sig;
     shown_ = true;
@@ -462,10 +469,13 @@ void GlRenderer::drawQuads(const std::vector<ui::UiQuad>& quads) {
     for (size_t i = 1; i <= quads.size(); ++i) {
         if (i < quads.size() && quads[i].texture == quads[start].texture) continue;
         const std::string& tex = quads[start].texture;
-        ui_.set("uCoverage", tex == ui::kFontTexture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(tex));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
-        ++building_.drawCalls;
+        // A picture still to come leaves its quads out; they are drawn in the frame it arrives.
+        if (GLuint id = textures_.getWithinBudget(tex)) {
+            ui_.set("uCoverage", tex == ui::kFontTexture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
+            ++building_.drawCalls;
+        }
         start = i;
     }
     glDisable(GL_BLEND);

@@ -46,6 +46,8 @@ public:
     long framesDrawn() const override { return framesDrawn_; }
     bool restsWhenStill() const override { return restsWhenStill_; }
     void setRestsWhenStill(bool on) override { restsWhenStill_ = on; }
+    float pictureLoadBudget() const override { return textures_.loadBudget(); }
+    void setPictureLoadBudget(float seconds) override { textures_.setLoadBudget(seconds); }
     SdlWindow& window() { return *window_; }
 
 private:
@@ -62,7 +64,7 @@ private:
 
     GlRenderer() = default;
     bool init(std::string& error);
-    bool applySettings();
+    bool applySettings(bool has3D);
     uint64_t signature() const;
     void drawFrame();
     void drawCamera(const CameraView& cam, bool shadowsOn);
@@ -92,6 +94,7 @@ private:
     ShadowMap shadow_;
     EdgeFilter edgeFilter_;
     int settingsVersion_ = -1;
+    bool targetsFor3D_ = false;
     GLuint emptyVao_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;  // particles and UI, refilled each draw
 
