@@ -49,6 +49,13 @@ export ALSOFT_DRIVERS=null
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 swaps() { cat "$out/swaps" 2>/dev/null || echo 0; }
 
+# A program that ended (or crashed) before its measurement was over gives no figure; the run is
+# made again.
+ended() {
+  echo "bench-frame: '$1' ended during the measurement; running it again" >&2
+  wait "$2" 2>/dev/null || true
+}
+
 # measure NAME COMMAND...: one run; prints "ms_per_frame cpu_percent rss_mib first_frame_s fps".
 measure() {
   rm -f "$out/swaps" "$out/swaps.times"
@@ -65,10 +72,12 @@ measure() {
   first=$(awk '$1 == "first_swap" {print $2}' "$out/swaps.times" 2>/dev/null || true)
   sleep "$warmup"
   local c0 f0 c1 f1 rss
-  c0=$(cpu_ticks "$pid"); f0=$(swaps)
+  c0=$(cpu_ticks "$pid" 2>/dev/null) || { ended "$1" "$pid"; return 1; }
+  f0=$(swaps)
   sleep "$seconds"
-  c1=$(cpu_ticks "$pid"); f1=$(swaps)
-  rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+  c1=$(cpu_ticks "$pid" 2>/dev/null) && rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null) ||
+    { ended "$1" "$pid"; return 1; }
+  f1=$(swaps)
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   awk -v c=$((c1 - c0)) -v f=$((f1 - f0)) -v t="$tick" -v s="$seconds" -v r="$rss" -v ff="${first:-nan}" 'BEGIN {
     cpu = c / t; printf "%.1f %.0f %.0f %.2f %.0f\n", (f > 0 ? cpu * 1000 / f : 0), cpu * 100 / s, r / 1024, ff, f / s }'
@@ -103,7 +112,7 @@ median() {
   local name=$1; shift
   local how=measure
   if [ "$1" = measure_sim ]; then how=measure_sim; shift; fi
-  for _ in $(seq 1 "$runs"); do $how "$@"; done > "$out/$name.runs"
+  for _ in $(seq 1 "$runs"); do $how "$@" || $how "$@" || $how "$@"; done > "$out/$name.runs"
   for col in 1 2 3 4 5; do cut -d' ' -f$col "$out/$name.runs" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; done |
     paste -sd' ' > "$out/$name"
 }

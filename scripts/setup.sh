@@ -22,6 +22,7 @@ packages=(
   xdotool                             # real X key presses and clicks into the game window (e2e tests)
   clang libclang-rt-14-dev            # fuzz targets (libFuzzer, scripts/fuzz.sh)
   time                                # memory figures of scripts/reproducers.sh
+  jq                                  # reading the sim's reports in scripts/bench-stages.sh
 )
 
 missing=()

@@ -13,7 +13,7 @@ namespace gorge {
 class RouteMarker final : public Behaviour {
 public:
     float speed = 0;          // km/h to aim for from this marker on; 0 keeps the previous aim
-    std::string action;       // "" ride, "jump" full throttle with no lean, "wait" stop here
+    std::string action;       // "" ride, "jump" full throttle and straight, "wait" stop here
     float waitSeconds = 0;    // for "wait": how long to stand when nothing arrives sooner
 
     bool isJump() const { return action == "jump"; }

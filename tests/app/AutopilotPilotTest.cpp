@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ std::vector<RoutePoint> bend(float degrees) {
     return r;
 }
 
+// Markers every 6 m along +z up a road that climbs by `degrees`, as on a kicker ridden flat out.
+std::vector<RoutePoint> climbing(float degrees) {
+    std::vector<RoutePoint> r = straight(6, 90);
+    for (RoutePoint& p : r) p.position.y = p.position.z * std::tan(degrees / 57.3f);
+    return r;
+}
+
 BikeView riding(float yaw, float speed, Vector3 at = {0, 0, 1}) {
     BikeView b;
     b.position = at;
@@ -73,6 +81,8 @@ TEST_P(PilotDecides, TheCommandsAPlayerWouldHold) {
     EXPECT_EQ(sign(c.verticalMassShift), d.lean) << c.verticalMassShift;
     EXPECT_EQ(c.rearBrake, d.rearBrake);
     EXPECT_FALSE(c.restart);
+    // Above 0.9 the bike's power mode throws the weight back: a wheelie on the flat, a loop on a kicker.
+    EXPECT_LE(c.vertical, 0.9f);
 }
 
 BikeView wheelie() {
@@ -84,6 +94,11 @@ BikeView airborneNoseUp() {
     BikeView b = riding(0, 30);
     b.pitch = 350;
     b.frontGrounded = b.rearGrounded = false;
+    return b;
+}
+BikeView upAKicker(float pitch) {
+    BikeView b = riding(0, 50);
+    b.pitch = pitch;
     return b;
 }
 
@@ -101,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         Decision{"AJumpIsFlatOutStraightAndUnleant", straight(6, 0, Action::Jump), riding(20, 30), 0, 1, 0, false},
         Decision{"AWheelieLeansForwardAndEasesOff", straight(6), wheelie(), 0, 1, 1, false},
         Decision{"InTheAirNoseUpLeansForward", straight(6), airborneNoseUp(), 0, 1, 1, false},
+        Decision{"UpAKickerIsNoWheelieAndKeepsTheThrottle", climbing(13), upAKicker(347), 0, 1, 0, false},
+        Decision{"UpAKickerWithTheNoseHigherStillLeansForward", climbing(13), upAKicker(330), 0, 1, 1, false},
+        Decision{"OverAGapNoseUpLevelsTheBikeAtFullThrottle", straight(6, 0, Action::Jump), airborneNoseUp(), 0, 1, 1, false},
         Decision{"PastTheLastMarkerStops", straight(3), riding(0, 20, {0, 0, 14}), 0, -1, 0, true}),
     [](const auto& info) { return info.param.name; });
 

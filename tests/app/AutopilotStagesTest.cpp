@@ -14,10 +14,6 @@ namespace {
 
 class AutopilotStages : public ::testing::TestWithParam<std::string> {};
 
-// Stages a player finishes (their scripted rides prove it) but the autopilot does not yet: it comes
-// down short of the first landing. Still ridden, so the report shows how far it gets.
-bool autopilotCannotFinishYet(const std::string& scene) { return scene == "level6_jump_candidate"; }
-
 TEST_P(AutopilotStages, FinishesTheStageWithinThreeMinutes) {
     const std::string& scene = GetParam();
     if (!std::filesystem::exists(std::string(GORGELEAP_SOURCE_DIR) + "/assets/scenes/" + scene + ".json"))
@@ -29,8 +25,6 @@ TEST_P(AutopilotStages, FinishesTheStageWithinThreeMinutes) {
                                                              " --report - 2>/dev/null");
     auto report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << run.out;
-    if (autopilotCannotFinishYet(scene) && report["autopilot"]["finished"] != true)
-        GTEST_SKIP() << "the autopilot does not finish " << scene << " yet: " << report["autopilot"].dump();
     EXPECT_EQ(run.status, 0) << report["autopilot"].dump();
     EXPECT_EQ(report["autopilot"]["finished"], true) << report["autopilot"].dump();
     EXPECT_EQ(report["errors"]["count"], 0) << report["errors"].dump();

@@ -42,6 +42,8 @@ TEST(SimTool, RunsAScriptAndReportsWatchedFields) {
               std::string::npos);
     EXPECT_EQ(report["errors"]["count"], 0);
     EXPECT_TRUE(report.contains("wallMilliseconds"));
+    EXPECT_LE(report["loadMilliseconds"].get<double>() + report["runMilliseconds"].get<double>(),
+              report["wallMilliseconds"].get<double>());
 }
 
 TEST(SimTool, ExitsTwoWhenTheSceneOrArgumentsAreBad) {

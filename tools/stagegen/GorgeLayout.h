@@ -67,7 +67,7 @@ public:
         walls(length, true, true);
         Vec3 centre = cursor_.at(length / 2, 0, kWaterLevel - 1.5f);
         objects.push_back(water("water_jump", centre, {kRoadWidth + 12, 3, length + 2}));
-        // The run-up is ridden flat out, and nothing is held back in the air.
+        // The run-up is ridden flat out and straight, and the kicker with it.
         if (!route_.empty()) setAction(route_.back(), "jump");
         dropMarkers(length, 0, "jump");
         cursor_.position = cursor_.at(length, 0);

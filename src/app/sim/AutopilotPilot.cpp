@@ -13,8 +13,13 @@ constexpr float kFullSteerError = 25;    // degrees off the line that ask for fu
 constexpr float kWheelie = -12;          // pitch (nose up is negative) where the rider leans forward
 constexpr float kSlowBend = 20;          // degrees of turn ahead from which the bike slows down
 constexpr float kSlowest = 18;           // km/h through the sharpest bend
+// The accelerate button's throttle. Above 0.9 the bike's power mode throws the weight back: a
+// wheelie on the flat, and up a kicker a climb so steep that the bike loses the speed of its run-up.
+constexpr float kFullThrottle = 0.8f;
 
 float flatDistance(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+// Degrees the road climbs from `a` to `b` (negative downhill).
+float climb(Vector3 a, Vector3 b) { return std::atan2(b.y - a.y, std::max(flatDistance(a, b), 1e-3f)) * kRadToDeg; }
 float signedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
 }  // namespace
@@ -55,6 +60,14 @@ float AutopilotPilot::aimSpeed() const {
     for (size_t j = index_ + 1; j-- > 0;)
         if (route_[j].speed > 0) return route_[j].speed;
     return kCruise;
+}
+
+float AutopilotPilot::roadClimb() const {
+    // The steeper of this segment and the next: the front wheel is on a kicker before the bike's
+    // middle passes the marker at its foot.
+    float most = climb(route_[index_].position, route_[index_ + 1].position);
+    if (index_ + 2 < route_.size()) most = std::max(most, climb(route_[index_ + 1].position, route_[index_ + 2].position));
+    return most;
 }
 
 float AutopilotPilot::bendAhead(float distance) const {
@@ -106,21 +119,22 @@ PilotCommands AutopilotPilot::Step(const BikeView& bike, float dt) {
         return c;
     }
     if (here.action == RoutePoint::Action::Jump) {
-        c.vertical = 1;
-        return c;
+        // Flat out and straight from the run-up's last marker on; the nose is still minded below.
+        c.vertical = kFullThrottle;
+    } else {
+        float reach = std::max(4.0f, bike.speed / 3.6f * 0.5f + 3);
+        float error = DeltaAngle(bike.yaw, YawTowards(bike.position, lookAhead(bike.position, reach)));
+        c.horizontal = std::clamp(error / kFullSteerError, -1.0f, 1.0f);
+
+        float aim = aimSpeed();
+        float bend = bendAhead(20);
+        if (bend > kSlowBend) aim = std::min(aim, std::max(kSlowest, kCruise - (bend - kSlowBend) * 0.5f));
+        c.vertical = std::clamp((aim - bike.speed) / 6, -1.0f, kFullThrottle);
+        c.rearBrake = bike.speed > aim + 8;
     }
 
-    float reach = std::max(4.0f, bike.speed / 3.6f * 0.5f + 3);
-    float error = DeltaAngle(bike.yaw, YawTowards(bike.position, lookAhead(bike.position, reach)));
-    c.horizontal = std::clamp(error / kFullSteerError, -1.0f, 1.0f);
-
-    float aim = aimSpeed();
-    float bend = bendAhead(20);
-    if (bend > kSlowBend) aim = std::min(aim, std::max(kSlowest, kCruise - (bend - kSlowBend) * 0.5f));
-    c.vertical = std::clamp((aim - bike.speed) / 6, -1.0f, 1.0f);
-    c.rearBrake = bike.speed > aim + 8;
-
-    const float pitch = signedAngle(bike.pitch);
+    // Nose up against the road, not the horizon: on a kicker the bike is meant to point up.
+    const float pitch = signedAngle(bike.pitch) + roadClimb();
     const bool airborne = !bike.frontGrounded && !bike.rearGrounded;
     if (airborne) {
         // Level the bike for the landing: lean against the nose's swing.

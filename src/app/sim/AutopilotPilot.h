@@ -60,6 +60,7 @@ private:
     Vector3 lookAhead(Vector3 at, float distance) const;
     float aimSpeed() const;
     float bendAhead(float distance) const;  // the largest turn of the route in the next metres
+    float roadClimb() const;                // degrees the road climbs under the bike
 
     std::vector<RoutePoint> route_;
     size_t index_ = 0;        // the marker last passed

@@ -81,6 +81,7 @@ int runSim(const SimOptions& o) {
             return 3;
         }
         if (o.seed) Random::InitState(*o.seed);
+        auto loadStart = std::chrono::steady_clock::now();
         if (!engine.loadSceneNow(o.scene)) {
             Log::RemoveListener(listener);
             std::cerr << "gorgeleap-sim: the scene '" << o.scene << "' could not be loaded\n";
@@ -114,6 +115,8 @@ int runSim(const SimOptions& o) {
         if (o.autopilot) autopilot.emplace();
         size_t nextShot = 0;
         std::vector<std::string> shotFiles;
+        // The load ends with the first frame: the components' Start (a terrain's generation) runs in it.
+        std::chrono::steady_clock::time_point firstFrameDone;
         auto takeShot = [&] {
             std::string file = screenshotFileAt(o.screenshot, o.screenshotTimes[nextShot++]);
             if (!renderer->writeScreenshot(file)) status = 1;
@@ -125,7 +128,7 @@ int runSim(const SimOptions& o) {
             // The run ends at the goal, unless pictures are still to come.
             if (autopilot && autopilot->finished() && !wantShots) break;
             engine.frame(static_cast<float>(o.dt));
-            ++frames;
+            if (frames++ == 0) firstFrameDone = std::chrono::steady_clock::now();
             simulated = frames * o.dt;
             if (trace) trace->frameDone(simulated);
             while (wantShots && nextShot < o.screenshotTimes.size() && simulated + 1e-9 >= o.screenshotTimes[nextShot])
@@ -137,7 +140,9 @@ int runSim(const SimOptions& o) {
             if (frames == 0) engine.frame(static_cast<float>(o.dt));
             while (nextShot < o.screenshotTimes.size()) takeShot();
         }
-        auto wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        auto wallEnd = std::chrono::steady_clock::now();
+        auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+        double wallMs = ms(wallStart, wallEnd);
 
         report["scene"] = o.scene;
         report["gameSeconds"] = simulated;
@@ -145,6 +150,10 @@ int runSim(const SimOptions& o) {
         if (renderer) report["framesDrawn"] = renderer->framesDrawn();
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
+        if (frames > 0) {
+            report["loadMilliseconds"] = ms(loadStart, firstFrameDone);
+            report["runMilliseconds"] = ms(firstFrameDone, wallEnd);  // every frame after the first
+        }
         nlohmann::json lines = nlohmann::json::array();
         for (const ErrorLine& e : errorLines)
             lines.push_back(e.repeats ? e.text + " ... repeated " + std::to_string(e.repeats) + (e.repeats == 1 ? " time" : " times") : e.text);
@@ -158,6 +167,7 @@ int runSim(const SimOptions& o) {
         if (renderer) {
             report["render"] = {{"renderer", renderer->rendererName()},
                                 {"drawCalls", renderer->stats().drawCalls},
+                                {"drawnItems", renderer->stats().drawnItems},
                                 {"culled", renderer->stats().culledItems},
                                 {"shadowTexels", renderer->stats().shadowTexels}};
             if (!o.screenshot.empty()) {

@@ -377,7 +377,6 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
         p->set("uMovingLightViewProj", shadow_.moving().viewProj());
         p->set("uShadowStrength", std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f));
         p->set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.still().size())));
-        p->set("uMovingShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.moving().size())));
         p->set("uShadowMap", 1);
         p->set("uMovingShadowMap", 2);
     }

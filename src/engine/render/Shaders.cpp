@@ -108,24 +108,23 @@ uniform sampler2DShadow uShadowMap;
 uniform sampler2DShadow uMovingShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform float uMovingShadowTexel;
-float lookup(sampler2DShadow map, vec3 p, float bias, float texel) {
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#if SHADOW_TAPS == 1
-    return texture(map, vec3(p.xy, p.z - bias));
-#else
-    float lit = 0.0;
-    for (int i = -1; i <= 1; i += 2)
-        for (int j = -1; j <= 1; j += 2)
-            lit += texture(map, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * texel, p.z - bias));
-    return lit * 0.25;
-#endif
-}
+bool outside(vec3 p) { return p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0; }
 float shadowFactor(vec3 n) {
     float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
-    float lit = min(lookup(uShadowMap, vLightPos, bias, uShadowTexel),
-                    lookup(uMovingShadowMap, vMovingLightPos, bias, uMovingShadowTexel));
-    return mix(1.0, lit, uShadowStrength);
+    vec3 p = vLightPos;
+#if SHADOW_TAPS == 1
+    float still = outside(p) ? 1.0 : texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
+    float still = 0.0;
+    for (int i = -1; i <= 1; i += 2)
+        for (int j = -1; j <= 1; j += 2)
+            still += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
+    still = outside(p) ? 1.0 : still * 0.25;
+#endif
+    // The moving layer's texels are finer than a pixel: one lookup is enough at every quality.
+    vec3 m = vMovingLightPos;
+    float moving = outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias));
+    return mix(1.0, min(still, moving), uShadowStrength);
 }
 #endif
 

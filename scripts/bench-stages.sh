@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Per-stage figures of every stage of the catalogue, from the release build, each the median of
+# several runs:
+#   load      the scene's load to the end of its first frame (components' Start included, so the
+#             terrain stage's generation is in it), headless, wall milliseconds;
+#   headless  game seconds per wall second over the autopilot's ride (--seed 1), the first frame left
+#             out, so a terrain's start-up does not count against its speed;
+#   frame     CPU per drawn frame at 1280x720 (default quality, hidden window; Xvfb when there is no
+#             display) with the bike put at the stage's busiest spot and ridden on by the autopilot.
+#             It is the difference of two runs, to 1 s and to 1 s + S, so that start-up, shader
+#             compiling and the camera's swing to the new spot cancel out. Wall time per frame beside it.
+# Headless runs go one after another (they are quick); rendered runs too, since the software GL
+# rasteriser takes every core. The load average is printed with the table: compare ratios of one run.
+#
+#   scripts/bench-stages.sh [--runs N] [--seconds S] [--only SCENE]... [--no-render] [--doc]
+#
+# --doc also writes the table into docs/performance.md, section "Stages".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=3 seconds=3 render=1 doc=0
+only=()
+args=("$@")
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift ;;
+    --seconds) seconds=$2; shift ;;
+    --only) only+=("$2"); shift ;;
+    --no-render) render=0 ;;
+    --doc) doc=1 ;;
+    -h|--help) sed -n 2,17p "$0"; exit 0 ;;
+    *) echo "bench-stages: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+sim=build/release/src/app/gorgeleap-sim
+if [ -z "${BENCH_STAGES_INNER:-}" ]; then
+  scripts/setup.sh
+  cmake --preset release >/dev/null && cmake --build --preset release -j"$(nproc)" --target gorgeleap-sim >/dev/null
+  if [ "$render" = 1 ]; then BENCH_STAGES_INNER=1 exec scripts/with-display.sh "$0" "${args[@]}"; fi
+fi
+
+# The busiest view of each stage: the route marker the bike is put on (facing the next one), where
+# the most meshes are in the chase camera's view, found by rendering a frame at every eighth marker
+# (the report's "drawnItems"). Mostly the start straight, with the whole stage ahead.
+busiest_marker() {
+  case "$1" in
+    level13_candidate|level10_candidate) echo 5 ;;
+    level6_jump_candidate) echo 16 ;;  # marker 8 is on the first kicker: the bike would fall off it
+    *) echo 8 ;;
+  esac
+}
+
+export ALSOFT_DRIVERS=null
+out=build/bench-stages
+mkdir -p "$out"
+mapfile -t stages < <(sed -n '/scene_names = {/,/};/p' src/stage/MenuSetter.cpp | grep -o '"[^"]*"' | tr -d '"')
+[ "${#stages[@]}" -gt 0 ] || { echo "bench-stages: no catalogue in src/stage/MenuSetter.cpp" >&2; exit 2; }
+
+median() { sort -g | awk '{a[NR] = $1} END {if (NR) print a[int((NR + 1) / 2)]; else print "nan"}'; }
+field() { jq -r "$1" "$2"; }
+
+# The script that puts the bike on marker N of SCENE, facing marker N + 1, and leaves it to the autopilot.
+spot_input() {
+  local scene=$1 n=$2
+  jq -r --arg n "$n" '
+    (.objects[] | select(.name == "route")) as $r
+    | ($r.position // [0, 0, 0]) as $o
+    | ($r.children[] | select(.name == $n) | .position) as $a
+    | (($r.children[] | select(.name == (($n | tonumber) + 1 | tostring)) | .position) // [$a[0], $a[1], $a[2] + 1]) as $b
+    | (atan2($b[0] - $a[0]; $b[2] - $a[2]) * 180 / 3.14159265) as $yaw
+    | "0.02 set rigid_bike/Transform.position \($a[0] + $o[0]) \($a[1] + $o[1] + 0.5) \($a[2] + $o[2])",
+      "0.02 set rigid_bike/Transform.eulerAngles 0 \($yaw) 0"' "assets/scenes/$scene.json"
+}
+
+# cpu_run NAME SECONDS SIMARGS...: one rendered run; prints "cpu_seconds wall_seconds frames_drawn".
+cpu_run() {
+  local name=$1 secs=$2; shift 2
+  local TIMEFORMAT='%U %S %R' t
+  t=$( { time "$sim" --render 1280x720 --seconds "$secs" --report "$out/$name.json" "$@" >/dev/null 2>"$out/$name.log"; } 2>&1 ) || true
+  echo "$t $(field '.framesDrawn // 0' "$out/$name.json" 2>/dev/null || echo 0)" | awk '{print $1 + $2, $3, $4}'
+}
+
+rows=()
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+for i in "${!stages[@]}"; do
+  scene=${stages[$i]} n=$((i + 1))
+  [ -f "assets/scenes/$scene.json" ] || continue
+  if [ "${#only[@]}" -gt 0 ] && ! printf '%s\n' "${only[@]}" | grep -qx "$scene"; then continue; fi
+  : > "$out/$scene.headless"
+  for _ in $(seq 1 "$runs"); do
+    "$sim" --scene "$scene" --autopilot --seed 1 --data-dir "$out/data" --report "$out/$scene.json" >/dev/null 2>&1 || true
+    jq -r '"\(.loadMilliseconds) \(.gameSeconds / (.runMilliseconds / 1000)) \(.gameSeconds) \(.autopilot.finished)"' \
+      "$out/$scene.json" >> "$out/$scene.headless"
+  done
+  load=$(cut -d' ' -f1 "$out/$scene.headless" | median)
+  speed=$(cut -d' ' -f2 "$out/$scene.headless" | median)
+  ride=$(cut -d' ' -f3 "$out/$scene.headless" | median)
+  finished=$(cut -d' ' -f4 "$out/$scene.headless" | sort | uniq | paste -sd/)
+  cpu="-" wall="-" marker="-"
+  if [ "$render" = 1 ]; then
+    marker=$(busiest_marker "$scene")
+    spot_input "$scene" "$marker" > "$out/$scene.spot.txt"
+    : > "$out/$scene.frame"
+    for _ in $(seq 1 "$runs"); do
+      a=$(cpu_run "$scene.short" 1 --scene "$scene" --autopilot --seed 1 --data-dir "$out/data" --input "$out/$scene.spot.txt")
+      b=$(cpu_run "$scene.long" "$(awk -v s="$seconds" 'BEGIN {print 1 + s}')" --scene "$scene" --autopilot --seed 1 \
+        --data-dir "$out/data" --input "$out/$scene.spot.txt")
+      echo "$a $b" | awk '{f = $6 - $3; if (f > 0) printf "%.1f %.1f\n", ($4 - $1) * 1000 / f, ($5 - $2) * 1000 / f; else print "nan nan"}' \
+        >> "$out/$scene.frame"
+    done
+    cpu=$(cut -d' ' -f1 "$out/$scene.frame" | median)
+    wall=$(cut -d' ' -f2 "$out/$scene.frame" | median)
+  fi
+  rows+=("$(printf '| %d | %s | %.0f | %.0f | %.1f (%s) | %s | %s | %s |' "$n" "$scene" "$load" "$speed" "$ride" "$finished" "$cpu" "$wall" "$marker")")
+  echo "bench-stages: ${rows[-1]}" >&2
+done
+load_end=$(cut -d' ' -f1-3 /proc/loadavg)
+
+gl=""
+if [ "$render" = 1 ]; then gl=$(cat "$out"/*.long.log | sed -n 's/.*Render: \(.*\) ([0-9]*x[0-9]* pixels).*/\1/p' | head -1); fi
+table=$(
+  echo "Release build, $(nproc) cores, load average $load_start at the start and $load_end at the end;"
+  echo "${gl:-headless only}; medians of $runs runs; frames over $seconds s at 1280x720, default quality."
+  echo
+  echo "| # | stage | load (ms) | headless (game s per wall s; target ≥ 1000) | autopilot's ride (game s, finished) | frame CPU (ms; target < 16.7) | frame wall (ms) | busiest marker |"
+  echo "|---|---|---|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+)
+echo "$table"
+
+if [ "$doc" = 1 ]; then
+  # Replace the "Stages" section (up to the next "## " heading), or append it.
+  awk -v table="$table" '
+    /^## / { if (skip) skip = 0; if ($0 == "## Stages") { print; print ""; print "`scripts/bench-stages.sh --doc` writes this section; how each figure is measured is at the top of the script."; print ""; print table; print ""; skip = 1; done = 1; next } }
+    !skip { print }
+    END { if (!done) { print ""; print "## Stages"; print ""; print "`scripts/bench-stages.sh --doc` writes this section; how each figure is measured is at the top of the script."; print ""; print table } }
+  ' docs/performance.md > "$out/performance.md"
+  mv "$out/performance.md" docs/performance.md
+fi
