@@ -107,9 +107,9 @@ bool GlRenderer::init(std::string& error) {
 }
 
 // Follows the window's size and the graphics settings; a change of either draws the next frame.
-// Multisampling and the resolution scale serve the 3D view: a frame with nothing 3D in it (a
-// menu) is drawn straight into the window and keeps their target's memory (llvmpipe samples 2x
-// as 4x: 28 MiB at 1280x720).
+// Anti-aliasing and the resolution scale serve the 3D view: a frame with nothing 3D in it (a
+// menu) is drawn straight into the window and keeps their target's memory (7 MiB at 1280x720
+// for the edge filter, 28 MiB for multisampling, which llvmpipe does 4x whatever is asked).
 bool GlRenderer::applySettings(bool has3D) {
     const GraphicsSettings& g = Graphics::settings();
     if (settingsVersion_ == Graphics::version() && has3D == targetsFor3D_ &&
