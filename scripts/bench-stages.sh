@@ -14,7 +14,7 @@
 #
 #   scripts/bench-stages.sh [--runs N] [--seconds S] [--only SCENE]... [--no-render] [--doc]
 #
-# --doc also writes the table into docs/performance.md, section "Stages".
+# --doc also writes the table into docs/performance.md, section "Stages" (between its marker comments).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -131,11 +131,13 @@ table=$(
 echo "$table"
 
 if [ "$doc" = 1 ]; then
-  # Replace the "Stages" section (up to the next "## " heading), or append it.
-  awk -v table="$table" '
-    /^## / { if (skip) skip = 0; if ($0 == "## Stages") { print; print ""; print "`scripts/bench-stages.sh --doc` writes this section; how each figure is measured is at the top of the script."; print ""; print table; print ""; skip = 1; done = 1; next } }
-    !skip { print }
-    END { if (!done) { print ""; print "## Stages"; print ""; print "`scripts/bench-stages.sh --doc` writes this section; how each figure is measured is at the top of the script."; print ""; print table } }
-  ' docs/performance.md > "$out/performance.md"
+  # The table goes between the section's two marker comments; the prose around them stays.
+  begin="<!-- bench-stages: the table below is written by scripts/bench-stages.sh --doc -->" end="<!-- /bench-stages -->"
+  grep -qxF "$begin" docs/performance.md || printf '\n## Stages\n\n%s\n%s\n' "$begin" "$end" >> docs/performance.md
+  printf '%s\n' "$table" > "$out/table.md"
+  awk -v begin="$begin" -v end="$end" -v table="$out/table.md" '
+    $0 == begin { print; while ((getline line < table) > 0) print line; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip { print }' docs/performance.md > "$out/performance.md"
   mv "$out/performance.md" docs/performance.md
 fi

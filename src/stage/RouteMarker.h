@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/math.h"
 #include "platform/object.h"
 
 namespace gorge {
@@ -15,6 +16,11 @@ public:
     float speed = 0;          // km/h to aim for from this marker on; 0 keeps the previous aim
     std::string action;       // "" ride, "jump" full throttle and straight, "wait" stop here
     float waitSeconds = 0;    // for "wait": how long to stand when nothing arrives sooner
+    // For "wait": the moving thing to watch (a lift, a swinging seat), and when it has arrived: it
+    // is heading for `cue` (a world point) and is within `cueDistance` metres of it.
+    Ref<GameObject> waitFor;
+    Vector3 cue;
+    float cueDistance = 0;
 
     bool isJump() const { return action == "jump"; }
     bool isWait() const { return action == "wait"; }

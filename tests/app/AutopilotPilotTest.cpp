@@ -43,6 +43,14 @@ std::vector<RoutePoint> bend(float degrees) {
     return r;
 }
 
+// Straight, with a wait at the third marker (12 m).
+std::vector<RoutePoint> waitAhead() {
+    std::vector<RoutePoint> r = straight(6, 30);
+    r[2].action = Action::Wait;
+    r[2].waitSeconds = 1;
+    return r;
+}
+
 // Markers every 6 m along +z up a road that climbs by `degrees`, as on a kicker ridden flat out.
 std::vector<RoutePoint> climbing(float degrees) {
     std::vector<RoutePoint> r = straight(6, 90);
@@ -119,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Decision{"UpAKickerIsNoWheelieAndKeepsTheThrottle", climbing(13), upAKicker(347), 0, 1, 0, false},
         Decision{"UpAKickerWithTheNoseHigherStillLeansForward", climbing(13), upAKicker(330), 0, 1, 1, false},
         Decision{"OverAGapNoseUpLevelsTheBikeAtFullThrottle", straight(6, 0, Action::Jump), airborneNoseUp(), 0, 1, 1, false},
-        Decision{"PastTheLastMarkerStops", straight(3), riding(0, 20, {0, 0, 14}), 0, -1, 0, true}),
+        Decision{"PastTheLastMarkerStops", straight(3), riding(0, 20, {0, 0, 14}), 0, -1, 0, true},
+        Decision{"ComingUpToAWaitEasesDown", waitAhead(), riding(0, 25, {0, 0, 9}), 0, -1, 0, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Pilot, MovesOnPastAMarkerRiddenWideOf) {
@@ -159,14 +168,68 @@ TEST(Pilot, ACrashIsLeftForASecondThenRestartedForAFewSteps) {
 
 TEST(Pilot, AWaitMarkerStopsTheBikeForItsSecondsThenRidesOn) {
     AutopilotPilot pilot(straight(6, 0, Action::Wait, 1.0f));
-    EXPECT_LT(pilot.Step(riding(0, 20), kStep).vertical, 0);  // brakes to a stand first
+    PilotCommands braking = pilot.Step(riding(0, 20), kStep);
+    EXPECT_LT(braking.vertical, 0);  // brakes to a stand first, with both wheels at speed
+    EXPECT_TRUE(braking.rearBrake);
     int stood = 0;
-    while (pilot.Step(riding(0, 0), kStep).rearBrake) {
+    PilotCommands c;
+    while ((c = pilot.Step(riding(0, 0), kStep)).vertical < 0) {
+        // A rear brake held at a stop lets the rear wheel slide out and the bike topple.
+        EXPECT_FALSE(c.rearBrake);
         ++stood;
         ASSERT_LT(stood, 200);
     }
     EXPECT_NEAR(stood * kStep, 1.0f, kStep * 1.5f);
-    EXPECT_GT(pilot.Step(riding(0, 0), kStep).vertical, 0);
+    EXPECT_GT(c.vertical, 0);
+}
+
+// A wait that watches a moving thing (a lift, a swinging seat) with its cue 20 m up the road.
+struct WatchedWait {
+    std::string name;
+    Vector3 was, now;  // where the thing was a step ago and is now
+    float speed;       // km/h of the bike
+    bool goes;
+};
+
+class PilotWaitsFor : public ::testing::TestWithParam<WatchedWait> {};
+
+TEST_P(PilotWaitsFor, GoesWhenTheThingComesWithinItsCue) {
+    const WatchedWait& w = GetParam();
+    std::vector<RoutePoint> route = straight(6, 0, Action::Wait, 10);
+    route[0].watches = true;
+    route[0].cue = {0, 0, 20};
+    route[0].cueDistance = 2;
+    AutopilotPilot pilot(route);
+    pilot.Step(riding(0, w.speed), kStep, w.was);
+    pilot.Step(riding(0, w.speed), kStep, w.now);
+    // The wait ends in the step that sees the cue; the ride goes on from the next.
+    PilotCommands c = pilot.Step(riding(0, w.speed), kStep, w.now);
+    EXPECT_EQ(c.vertical > 0, w.goes) << c.vertical;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PilotWaitsFor,
+    ::testing::Values(WatchedWait{"ComingDownWithinTheCue", {0, 1.9f, 20}, {0, 1.8f, 20}, 0, true},
+                      WatchedWait{"GoingUpWithinTheCue", {0, 1.8f, 20}, {0, 1.9f, 20}, 0, false},
+                      WatchedWait{"ComingButStillFarOff", {0, 2.6f, 20}, {0, 2.5f, 20}, 0, false},
+                      WatchedWait{"ComingButTooNearToMeet", {0, 0.7f, 20}, {0, 0.6f, 20}, 0, false},
+                      WatchedWait{"SwingingInFromTheSide", {1.95f, 0, 20}, {1.9f, 0, 20}, 0, true},
+                      WatchedWait{"CuedWhileCreepingIn", {0, 1.9f, 20}, {0, 1.8f, 20}, 4, true},
+                      WatchedWait{"CuedWhileStillRollingFast", {0, 1.9f, 20}, {0, 1.8f, 20}, 15, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Pilot, AWatchedWaitStillEndsAfterItsSeconds) {
+    std::vector<RoutePoint> route = straight(6, 0, Action::Wait, 1.0f);
+    route[0].watches = true;
+    route[0].cue = {0, 0, 20};
+    route[0].cueDistance = 2;
+    AutopilotPilot pilot(route);
+    int stood = 0;
+    while (pilot.Step(riding(0, 0), kStep, Vector3{0, 50, 20}).vertical < 0) {
+        ++stood;
+        ASSERT_LT(stood, 200);
+    }
+    EXPECT_NEAR(stood * kStep, 1.0f, kStep * 1.5f);
 }
 
 TEST(Pilot, DeltaAngleTakesTheShortWayRound) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "stage/MenuSetter.h"
@@ -28,6 +29,22 @@ TEST_P(AutopilotStages, FinishesTheStageWithinThreeMinutes) {
     EXPECT_EQ(run.status, 0) << report["autopilot"].dump();
     EXPECT_EQ(report["autopilot"]["finished"], true) << report["autopilot"].dump();
     EXPECT_EQ(report["errors"]["count"], 0) << report["errors"].dump();
+}
+
+// Two markers in one place make a segment of no length, which the pilot can never pass.
+TEST_P(AutopilotStages, TheRouteHasNoTwoMarkersInOnePlace) {
+    std::ifstream in(std::string(GORGELEAP_SOURCE_DIR) + "/assets/scenes/" + GetParam() + ".json");
+    if (!in) GTEST_SKIP() << "no scene '" << GetParam() << "' yet";
+    nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : scene["objects"]) {
+        if (o.value("name", "") != "route") continue;
+        const auto& markers = o["children"];
+        ASSERT_GE(markers.size(), 2u);
+        for (size_t i = 1; i < markers.size(); ++i)
+            EXPECT_NE(markers[i]["position"], markers[i - 1]["position"]) << "markers " << i - 1 << " and " << i;
+        return;
+    }
+    FAIL() << "no route";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, AutopilotStages, ::testing::ValuesIn(gorge::MenuSetter::scene_names),

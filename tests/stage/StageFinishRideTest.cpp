@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageFinish,
                                            FinishRide{"level4_jump_jump_candidate", 17}, FinishRide{"level6_jump_candidate", 20.5},
                                            FinishRide{"level9_plane_wind", 18}, FinishRide{"level5_jump_candidate", 24},
                                            FinishRide{"level10_candidate", 13.5}, FinishRide{"level11_candidate", 13},
+                                           FinishRide{"level12_candidate", 40.5},
                                            FinishRide{"wood_windingroad", 25.5}, FinishRide{"level2_wood_winding", 29}),
                          [](const auto& info) { return gorge::test::CaseName(info.param.scene); });
 

@@ -34,13 +34,21 @@ Json bigJumpScene() {
         l.cursor().position[1] -= 0.6f;
         l.flagPole(4, -5.6f, i);
         l.flagPole(4, 5.6f, i);
-        boulders(l, 20, i % 2 ? 4.6f : -4.6f, kBasalt, 10 + static_cast<unsigned>(i));
-        l.road(36, 0);
+        boulders(l, i == 0 ? 6 : 20, i % 2 ? 4.6f : -4.6f, kBasalt, 10 + static_cast<unsigned>(i));
+        if (i == 0) {
+            // The gorge bends between the first two jumps: the bike has to be straight again and
+            // back at full speed before the next kicker.
+            l.road(6, 0);
+            l.curve(4, 5, -5);
+            l.road(26, 0);
+        } else {
+            l.road(36, 0);
+        }
     }
     l.riverside(28);
     l.pennants(4, 5.4f);
     l.marker(40);
-    return dressed(finish(l, 14, 70), kBasalt, 26);
+    return dressed(finish(l, 14, 70), kBasalt, 27);
 }
 
 }  // namespace stagegen

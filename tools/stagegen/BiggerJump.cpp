@@ -41,7 +41,8 @@ Json biggerJumpScene() {
     bigJump(l, 13.5f, 1.0f, 2);
     boulders(l, 16, 4.6f, kFrost, 20);
     l.road(30, 0);
-    l.riverside(24);
+    // Before the last jump the walls give way to water on both sides.
+    l.riverside(24, true);
     l.road(24, 0);
     bigJump(l, 15, 1.4f, 3);
     l.road(20, 0);

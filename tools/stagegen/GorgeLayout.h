@@ -72,17 +72,25 @@ public:
         dropMarkers(length, 0, "jump");
         cursor_.position = cursor_.at(length, 0);
     }
-    // The river beside the road on the right, where there is no wall.
-    void riverside(float length) {
-        Vec3 centre = cursor_.at(length / 2, kRoadWidth / 2 + kShoulder + 8, kWaterLevel - 1.5f);
-        objects.push_back(water("water_river", centre, {16, 3, length + 6}));
-        Vec3 bank = cursor_.at(length / 2, kRoadWidth / 2 + kShoulder + 19, 4);
-        objects.push_back(shape("far_bank", "Box", bank, {0, cursor_.heading, 0}, {6, 20, length + 12}, kRocks[2], true));
-        for (int i = 0; i < 5; ++i) {
-            float along = length * (0.1f + 0.2f * static_cast<float>(i));
-            objects.push_back(reedTuft(cursor_.at(along, kRoadWidth / 2 + kShoulder + 15, kWaterLevel), i));
+    // The river beside the road on the right, where there is no wall; with `bothSides` on the left
+    // too, a causeway with nothing to stop a fall either way.
+    void riverside(float length, bool bothSides = false) {
+        for (int side = 1; side >= (bothSides ? -1 : 1); side -= 2) {
+            const float s = static_cast<float>(side), edge = kRoadWidth / 2 + kShoulder;
+            objects.push_back(water("water_river", cursor_.at(length / 2, s * (edge + 8), kWaterLevel - 1.5f), {16, 3, length + 6}));
+            objects.push_back(shape("far_bank", "Box", cursor_.at(length / 2, s * (edge + 19), 4), {0, cursor_.heading, 0},
+                                    {6, 20, length + 12}, kRocks[2], true));
+            for (int i = 0; i < 5; ++i) {
+                float along = length * (0.1f + 0.2f * static_cast<float>(i));
+                objects.push_back(reedTuft(cursor_.at(along, s * (edge + 15), kWaterLevel), side > 0 ? i : i + 5));
+            }
         }
-        road(length, 0, true, false);
+        road(length, 0, !bothSides, false);
+    }
+    // Open air between the gorge walls, with no road and no markers: something else spans it.
+    void pit(float length) {
+        walls(length, true, true);
+        cursor_.position = cursor_.at(length, 0);
     }
     void flagPole(float along, float across, int colour) {
         Json flagpole = object("flagpole_" + std::to_string(deco_++), cursor_.at(along, across), {0, cursor_.heading, 0});
@@ -125,11 +133,23 @@ public:
     // A route marker here, at the cursor, that says how to ride on from it: `speed` in km/h
     // (0 keeps the last aim), `action` "jump" or "wait", and for "wait" the longest stand.
     void marker(float speed, const std::string& action = "", float waitSeconds = 0) {
-        Json m = object(std::to_string(route_.size()), cursor_.position);
-        m["components"] = Json::array({{{"type", "RouteMarker"}, {"speed", tidy(speed)}, {"action", action},
-                                        {"waitSeconds", tidy(waitSeconds)}}});
-        route_.push_back(m);
+        // A road that ends on a multiple of the marker step has dropped one here already: two
+        // markers in one place would make a route segment of no length.
+        if (route_.empty() || route_.back()["position"] != vec(cursor_.position))
+            route_.push_back(object(std::to_string(route_.size()), cursor_.position));
+        route_.back()["components"] = Json::array({{{"type", "RouteMarker"}, {"speed", tidy(speed)}, {"action", action},
+                                                    {"waitSeconds", tidy(waitSeconds)}}});
         sinceMarker_ = 0;
+    }
+    // A wait marker here that watches `waitFor` (an object path): the autopilot stands until it
+    // heads for `cue` and is within `cueDistance` metres of it, or `waitSeconds` have passed, then
+    // rides on at `speed`.
+    void waitMarker(float speed, const std::string& waitFor, Vec3 cue, float cueDistance, float waitSeconds) {
+        marker(speed, "wait", waitSeconds);
+        Json& m = route_.back()["components"][0];
+        m["waitFor"] = waitFor;
+        m["cue"] = vec(cue);
+        m["cueDistance"] = tidy(cueDistance);
     }
     // The "route" object the autopilot follows: the markers in riding order.
     Json route() const {

@@ -35,7 +35,9 @@ Json jumpJumpScene() {
         l.gap(gaps[i]);
         l.cursor().position[1] -= 0.3f;
         l.flagPole(2, i % 2 ? 5.6f : -5.6f, i);
-        l.road(runs[i], 0);
+        // The last landing has the river beside it instead of a wall.
+        if (i == 3) l.riverside(runs[i]);
+        else l.road(runs[i], 0);
     }
     boulders(l, -10, -4.6f, kLimestone, 3);
     l.grassAlong(20, 2);

@@ -41,7 +41,9 @@ Json slowJumpScene() {
     l.road(30, 0);
     slowJump(l, 9.5f, 1.0f, 2);
     l.grassAlong(30, 4);
-    l.road(30, 0);
+    l.road(12, 0);
+    // The river opens beside the road before the last kicker: a landing that wanders ends in it.
+    l.riverside(18);
     slowJump(l, 11, 1.4f, 0);
     boulders(l, 14, 4.6f, kDusk, 2);
     l.road(22, 0);

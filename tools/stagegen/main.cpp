@@ -11,6 +11,7 @@
 #include "BigJump.h"
 #include "BiggerJump.h"
 #include "JumpJump.h"
+#include "LiftsAndSwings.h"
 #include "PlaneWind.h"
 #include "SlightJump.h"
 #include "SlowJump.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         {"level13_candidate.json", stagegen::slidingWallsScene},
         {"level10_candidate.json", stagegen::spinningBarsScene},
         {"level11_candidate.json", stagegen::wildGorgeScene},
+        {"level12_candidate.json", stagegen::liftsAndSwingsScene},
         {"wood_windingroad.json", stagegen::woodWindingRoadScene},
         {"level2_wood_winding.json", stagegen::woodWindingScene},
     };

@@ -17,12 +17,13 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-    // The stage's route: the children of "route" named "0", "1", ... in order.
-    static std::vector<RoutePoint> ReadRoute();
-
 private:
+    // The stage's route: the children of "route" named "0", "1", ... in order.
+    std::vector<RoutePoint> readRoute();
+
     Ref<controlHub> outsideControls;
     Ref<BikeController> bike_;
+    std::vector<Ref<GameObject>> watched_;  // per marker: what its wait watches, if anything
 };
 
 }  // namespace gorge::sim

@@ -13,6 +13,10 @@ constexpr float kFullSteerError = 25;    // degrees off the line that ask for fu
 constexpr float kWheelie = -12;          // pitch (nose up is negative) where the rider leans forward
 constexpr float kSlowBend = 20;          // degrees of turn ahead from which the bike slows down
 constexpr float kSlowest = 18;           // km/h through the sharpest bend
+constexpr float kRearBrakeStop = 8;      // km/h above which a wait brakes with the rear wheel too
+constexpr float kStopCreep = 4;          // km/h the bike reaches a wait marker at
+constexpr float kStopEase = 5;           // km/h more per metre still to go to it
+constexpr float kCueWindow = 0.5f;       // share of a cue's distance in which a start still meets the thing
 // The accelerate button's throttle. Above 0.9 the bike's power mode throws the weight back: a
 // wheelie on the flat, and up a kicker a climb so steep that the bike loses the speed of its run-up.
 constexpr float kFullThrottle = 0.8f;
@@ -81,7 +85,21 @@ float AutopilotPilot::bendAhead(float distance) const {
     return most;
 }
 
-PilotCommands AutopilotPilot::Step(const BikeView& bike, float dt) {
+bool AutopilotPilot::waitIsOver(const RoutePoint& here, float speed, std::optional<Vector3> watched, float dt) {
+    if (speed <= 1) waitedFor_ += dt;
+    bool cued = false;
+    if (here.watches && watched) {
+        // Heading for the cue, not leaving it: a lift passes the same height going up and down.
+        // Nearer than the window, it is too late to meet it: wait for its next pass.
+        float d = (*watched - here.cue).magnitude();
+        cued = d <= here.cueDistance && d >= here.cueDistance * (1 - kCueWindow) && d < cueWas_;
+        cueWas_ = d;
+    }
+    // Off from (nearly) a stand, so the ride to the moving thing takes the time its cue allows for.
+    return (cued && speed <= kStopCreep + 1) || waitedFor_ >= here.waitSeconds;
+}
+
+PilotCommands AutopilotPilot::Step(const BikeView& bike, float dt, std::optional<Vector3> watched) {
     PilotCommands c;
     if (restartSteps_ > 0) {
         --restartSteps_;
@@ -109,12 +127,14 @@ PilotCommands AutopilotPilot::Step(const BikeView& bike, float dt) {
         return c;
     }
     if (here.action == RoutePoint::Action::Wait && waitedAt_ != index_) {
-        c.vertical = bike.speed > 1 ? -1 : 0;
-        c.rearBrake = true;
-        if (bike.speed <= 1) waitedFor_ += dt;
-        if (waitedFor_ >= here.waitSeconds) {
+        // Stand on the front brake, which holds the bike upright at a stop; a rear brake held at
+        // a stop lets the rear wheel slide out and the bike topple.
+        c.vertical = -1;
+        c.rearBrake = bike.speed > kRearBrakeStop;
+        if (waitIsOver(here, bike.speed, watched, dt)) {
             waitedAt_ = index_;
             waitedFor_ = 0;
+            cueWas_ = std::numeric_limits<float>::quiet_NaN();
         }
         return c;
     }
@@ -129,6 +149,9 @@ PilotCommands AutopilotPilot::Step(const BikeView& bike, float dt) {
         float aim = aimSpeed();
         float bend = bendAhead(20);
         if (bend > kSlowBend) aim = std::min(aim, std::max(kSlowest, kCruise - (bend - kSlowBend) * 0.5f));
+        // Ease down towards a wait, so the bike stands on its spot and not a bike length past it.
+        if (const RoutePoint& next = route_[index_ + 1]; next.action == RoutePoint::Action::Wait)
+            aim = std::min(aim, kStopCreep + kStopEase * flatDistance(bike.position, next.position));
         c.vertical = std::clamp((aim - bike.speed) / 6, -1.0f, kFullThrottle);
         c.rearBrake = bike.speed > aim + 8;
     }

@@ -3,6 +3,8 @@
 // made-up states: given what the bike shows this physics step and the route ahead, which commands
 // a player would hold now. It never moves the bike itself.
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ struct RoutePoint {
     float speed = 0;  // km/h to aim for from here on; 0 keeps the aim
     Action action = Action::Ride;
     float waitSeconds = 0;
+    // For Wait, when the marker watches a moving thing: it has arrived once it heads for `cue`
+    // and is within `cueDistance` metres of it.
+    bool watches = false;
+    Vector3 cue{0, 0, 0};
+    float cueDistance = 0;
 };
 
 // What the bike shows: angles are local Euler degrees as the engine reads them (0..360).
@@ -44,7 +51,8 @@ public:
 
     explicit AutopilotPilot(std::vector<RoutePoint> route = {}, int restarts = 0);
 
-    PilotCommands Step(const BikeView& bike, float dt);
+    // `watched`: where the thing that the marker last passed watches is now, if it watches one.
+    PilotCommands Step(const BikeView& bike, float dt, std::optional<Vector3> watched = std::nullopt);
     size_t marker() const { return index_; }
     int restarts() const { return restarts_; }
     const std::vector<RoutePoint>& route() const { return route_; }
@@ -61,12 +69,15 @@ private:
     float aimSpeed() const;
     float bendAhead(float distance) const;  // the largest turn of the route in the next metres
     float roadClimb() const;                // degrees the road climbs under the bike
+    bool waitIsOver(const RoutePoint& here, float speed, std::optional<Vector3> watched, float dt);
 
     std::vector<RoutePoint> route_;
     size_t index_ = 0;        // the marker last passed
     float crashedFor_ = 0;
     float waitedFor_ = 0;
     size_t waitedAt_ = static_cast<size_t>(-1);  // the wait marker already served
+    // The watched thing's distance to its cue a step ago; none yet at a new wait, so no heading.
+    float cueWas_ = std::numeric_limits<float>::quiet_NaN();
     int restartSteps_ = 0;
     int restarts_ = 0;
 };
