@@ -29,7 +29,7 @@ public:
     void keepRendered() { keepRendered_ = true; }
     const std::vector<short>& rendered() const { return rendered_; }
     // Has a voice been asked for, so that the context exists?
-    bool hasContext() const { return context_ != nullptr; }
+    bool isContextOpen() const { return context_ != nullptr; }
     int loopbackRate() const { return loopbackRate_; }
     ~OpenAlAudio() override;
 

@@ -14,10 +14,10 @@ TEST(OpenAlContext, ComesWithTheFirstVoiceAndTakesTheListenerSetBefore) {
     ASSERT_TRUE(audio) << why;
     audio->setListener({1, 2, 3}, Vector3::forward(), Vector3::up(), 0.25f);
     audio->advance(0.1f);
-    EXPECT_FALSE(audio->hasContext()) << "listening and mixing need no voice";
+    EXPECT_FALSE(audio->isContextOpen()) << "listening and mixing need no voice";
 
     ASSERT_NE(audio->createVoice(), AudioBackend::kNoVoice);
-    EXPECT_TRUE(audio->hasContext());
+    EXPECT_TRUE(audio->isContextOpen());
     ALfloat gain = 0, x = 0, y = 0, z = 0;
     alGetListenerf(AL_GAIN, &gain);
     alGetListener3f(AL_POSITION, &x, &y, &z);
