@@ -128,6 +128,7 @@ if [ -n "$stage" ]; then median stage_default measure_sim --scene "$stage"; fi
 median idle_title "$game" --scene start
 median idle_menu "$game" --scene tests/still_menu
 median empty_window "$game" --scene tests/empty_window
+median game_menu "$game"  # the game as a player starts it: on the stage-select menu
 if [ -n "$xmoto" ]; then
   peer=("$xmoto" -win -res 1280x720 --nowww --nosound)
   median peer_level "${peer[@]}" --timedemo -l _iL00_
@@ -153,5 +154,7 @@ row "CPU idling on the title (% of a core)" "$(get idle_title 2) at $(get idle_t
 row "CPU idling on a still menu (% of a core)" "$(get idle_menu 2) at $(get idle_menu 5) fps" "$(peerv peer_menu 2) at $(peerv peer_menu 5) fps" "$(ratio "$(get idle_menu 2)" "$(peerv peer_menu 2)")"
 row "resident memory, title (MiB)" "$(get idle_title 3)" "$(peerv peer_menu 3)" "$(ratio "$(get idle_title 3)" "$(peerv peer_menu 3)")"
 row "resident memory, still menu (MiB)" "$(get idle_menu 3)" "$(peerv peer_menu 3)" "$(ratio "$(get idle_menu 3)" "$(peerv peer_menu 3)")"
+row "resident memory, the stage-select menu the game starts on (MiB)" "$(get game_menu 3)" "$(peerv peer_menu 3)" "$(ratio "$(get game_menu 3)" "$(peerv peer_menu 3)")"
 row "resident memory, empty window: the floor (MiB)" "$(get empty_window 3)" "" ""
 row "launch to the first shown title / menu frame (s)" "$(get idle_title 4)" "$(peerv peer_menu 4)" "$(ratio "$(get idle_title 4)" "$(peerv peer_menu 4)")"
+row "launch to the stage-select menu's first frame (s)" "$(get game_menu 4)" "$(peerv peer_menu 4)" "$(ratio "$(get game_menu 4)" "$(peerv peer_menu 4)")"
