@@ -15,6 +15,14 @@ void ShadowLayer::release() {
     drawn_ = false;
 }
 
+void ShadowLayer::setFiltered(bool filtered) {
+    if (!tex_ || filtered == filtered_) return;
+    filtered_ = filtered;
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+}
+
 void ShadowLayer::resize(int size, bool filtered) {
     if (size == size_ || size == refused_) return;
     release();
@@ -43,6 +51,7 @@ void ShadowLayer::resize(int size, bool filtered) {
         return;
     }
     size_ = size;
+    filtered_ = filtered;
 }
 
 bool ShadowLayer::Draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshCache& meshes, InstanceBuffer& instances,

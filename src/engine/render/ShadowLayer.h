@@ -20,6 +20,7 @@ public:
     // Texels per side; 0 frees the map. A size the driver refuses is logged once and leaves no map.
     // `filtered` blends four texels per lookup (soft edges); unfiltered costs one.
     void resize(int size, bool filtered);
+    void setFiltered(bool filtered);
     int size() const { return size_; }
     GLuint texture() const { return tex_; }
     const Matrix4x4& viewProj() const { return viewProj_; }
@@ -34,6 +35,7 @@ private:
     GLuint fbo_ = 0, tex_ = 0;
     int size_ = 0;
     int refused_ = 0;
+    bool filtered_ = false;
     Matrix4x4 viewProj_;
     uint64_t drawnKey_ = 0;
     bool drawn_ = false;

@@ -72,6 +72,15 @@ Matrix4x4 ShadowMap::FitMoving(const Light& light, const CasterQueue& casters, V
     return boxViewProj(light, centre, half, half, still.half);
 }
 
+bool ShadowMap::MovingNeedsFilter(const Matrix4x4& movingVp, int movingSize, const Matrix4x4& stillVp, int stillSize) {
+    // The length of an orthographic box's first row (x) is 1 / half its width, however it is turned.
+    auto texel = [](const Matrix4x4& vp, int size) {
+        float scale = std::sqrt(vp.m[0] * vp.m[0] + vp.m[4] * vp.m[4] + vp.m[8] * vp.m[8]);
+        return 2 / (scale * static_cast<float>(std::max(1, size)));
+    };
+    return texel(movingVp, movingSize) > texel(stillVp, stillSize) * 0.25f;
+}
+
 void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const SceneView& view,
                        const CasterMotion& motion, GpuMeshCache& meshes, InstanceBuffer& instances, GlProgram& depth,
                        RenderStats& stats) {
@@ -80,7 +89,9 @@ void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const S
     buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return !motion.isMoving(i); });
     still_.Draw(stillVp, casters_, meshes, instances, depth, stats);
     buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return motion.isMoving(i); });
-    moving_.Draw(FitMoving(light, casters_, eye, forward, still_.size(), moving_.size()), casters_, meshes, instances, depth, stats);
+    Matrix4x4 movingVp = FitMoving(light, casters_, eye, forward, still_.size(), moving_.size());
+    moving_.setFiltered(MovingNeedsFilter(movingVp, moving_.size(), stillVp, still_.size()));
+    moving_.Draw(movingVp, casters_, meshes, instances, depth, stats);
 }
 
 }  // namespace gorge::render

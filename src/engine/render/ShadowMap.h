@@ -28,6 +28,11 @@ public:
     // The moving layer's box around `casters` (light-space bounds), within the still box.
     static Matrix4x4 FitMoving(const Light& light, const CasterQueue& casters, Vector3 eye, Vector3 forward,
                                int stillSize, int movingSize);
+    // Whether the moving layer needs filtered lookups: not while its texels are far finer than the
+    // still layer's (a bike alone), but when it is stretched over casters across the view (trees
+    // swaying in the wind), or its edges show steps.
+    static bool MovingNeedsFilter(const Matrix4x4& movingViewProj, int movingSize, const Matrix4x4& stillViewProj,
+                                  int stillSize);
 
 private:
     ShadowLayer still_, moving_;

@@ -101,5 +101,24 @@ TEST_F(ShadowFit, TheMovingBoxFitsItsCastersWithinTheStillOne) {
     EXPECT_GT(std::abs(b.x - a.x), 5 * std::abs(sb.x - sa.x));
 }
 
+TEST_F(ShadowFit, TheMovingLayerIsFilteredOnlyWhenStretchedAcrossTheView) {
+    box("bike", {0, 0.5f, 6});
+    frame();
+    render::CasterQueue casters;
+    for (const render::DrawItem& i : view.items) casters.items.push_back(&i);
+    Vector3 eye{0, 2, 0};
+    Matrix4x4 still = render::ShadowMap::FitStill(*light, eye, Vector3::forward(), 1024);
+    Matrix4x4 tight = render::ShadowMap::FitMoving(*light, casters, eye, Vector3::forward(), 1024, 512);
+    EXPECT_FALSE(render::ShadowMap::MovingNeedsFilter(tight, 512, still, 1024)) << "a bike alone";
+    // Swaying trees on both sides of the road, 40 m apart.
+    box("tree left", {-20, 3, 20});
+    box("tree right", {20, 3, 30});
+    frame();
+    casters.items.clear();
+    for (const render::DrawItem& i : view.items) casters.items.push_back(&i);
+    Matrix4x4 wide = render::ShadowMap::FitMoving(*light, casters, eye, Vector3::forward(), 1024, 512);
+    EXPECT_TRUE(render::ShadowMap::MovingNeedsFilter(wide, 512, still, 1024)) << "its steps would show";
+}
+
 }  // namespace
 }  // namespace gorge
