@@ -49,25 +49,35 @@ export ALSOFT_DRIVERS=null
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 swaps() { cat "$out/swaps" 2>/dev/null || echo 0; }
 
+# A program that ended (or crashed) before its measurement was over gives no figure; the run is
+# made again.
+ended() {
+  echo "bench-frame: '$1' ended during the measurement; running it again" >&2
+  wait "$2" 2>/dev/null || true
+}
+
 # measure NAME COMMAND...: one run; prints "ms_per_frame cpu_percent rss_mib first_frame_s fps".
 measure() {
-  rm -f "$out/swaps"
-  local t0 pid first=""
-  t0=$(date +%s.%N)
-  SWAPCOUNT_FILE="$out/swaps" LD_PRELOAD="$PWD/$out/swapcount.so" "$@" >/dev/null 2>"$out/last.log" &
+  rm -f "$out/swaps" "$out/swaps.times"
+  local pid first=""
+  # The wrapper stamps the first swap against the clock read here, just before the launch.
+  SWAPCOUNT_FILE="$out/swaps" SWAPCOUNT_START=$(date +%s.%N) LD_PRELOAD="$PWD/$out/swapcount.so" "$@" \
+    >/dev/null 2>"$out/last.log" &
   pid=$!
-  # Launch to first shown frame, polled every 5 ms.
   for _ in $(seq 1 2000); do
-    if [ "$(swaps)" -ge 1 ]; then first=$(awk -v a="$(date +%s.%N)" -v b="$t0" 'BEGIN {print a - b}'); break; fi
+    grep -qs first_swap "$out/swaps.times" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.005
   done
+  first=$(awk '$1 == "first_swap" {print $2}' "$out/swaps.times" 2>/dev/null || true)
   sleep "$warmup"
   local c0 f0 c1 f1 rss
-  c0=$(cpu_ticks "$pid"); f0=$(swaps)
+  c0=$(cpu_ticks "$pid" 2>/dev/null) || { ended "$1" "$pid"; return 1; }
+  f0=$(swaps)
   sleep "$seconds"
-  c1=$(cpu_ticks "$pid"); f1=$(swaps)
-  rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+  c1=$(cpu_ticks "$pid" 2>/dev/null) && rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null) ||
+    { ended "$1" "$pid"; return 1; }
+  f1=$(swaps)
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   awk -v c=$((c1 - c0)) -v f=$((f1 - f0)) -v t="$tick" -v s="$seconds" -v r="$rss" -v ff="${first:-nan}" 'BEGIN {
     cpu = c / t; printf "%.1f %.0f %.0f %.2f %.0f\n", (f > 0 ? cpu * 1000 / f : 0), cpu * 100 / s, r / 1024, ff, f / s }'
@@ -75,19 +85,26 @@ measure() {
 
 # measure_sim ARGS...: an uncapped run of the sim (hidden window, drawing as fast as it can) on a
 # level the bike rides through, so every frame is drawn; prints the same columns as measure (the
-# launch-to-first-frame column is left empty: the game measures that).
+# launch-to-first-frame column is left empty: the game measures that). Like the peer's figure,
+# which is taken after a warm-up, it leaves out the start: a 1 s run's CPU and frames (loading,
+# compiling shaders) are taken off those of a run 4 s longer.
 sim=build/release/src/app/gorgeleap-sim
-measure_sim() {
-  local before after frames
+sim_run() {  # SECONDS ARGS...: prints "cpu_seconds frames"
+  local before after frames s=$1; shift
   # `times` must run in this shell: in a $(...) it would count the subshell's children.
   times > "$out/times"; before=$(tail -1 "$out/times")
-  "$sim" --render 1280x720 --seconds "$seconds" --input tools/bench/drive.txt --report "$out/sim.json" "$@" \
+  "$sim" --render 1280x720 --seconds "$s" --input tools/bench/drive.txt --report "$out/sim.json" "$@" \
     >/dev/null 2>"$out/last.log"
   times > "$out/times"; after=$(tail -1 "$out/times")
   frames=$(grep -o '"framesDrawn": *[0-9]*' "$out/sim.json" | grep -o '[0-9]*$')
   awk -v b="$before" -v a="$after" -v f="$frames" 'function sec(t,  m, s) { split(t, m, "m"); s = m[2]; sub("s", "", s); return m[1] * 60 + s }
-    BEGIN { split(b, x, " "); split(a, y, " "); cpu = sec(y[1]) + sec(y[2]) - sec(x[1]) - sec(x[2]);
-            printf "%.1f 0 0 nan %.0f\n", cpu * 1000 / f, f }'
+    BEGIN { split(b, x, " "); split(a, y, " "); printf "%.3f %d\n", sec(y[1]) + sec(y[2]) - sec(x[1]) - sec(x[2]), f }'
+}
+measure_sim() {
+  local short long
+  short=$(sim_run 1 "$@")
+  long=$(sim_run $((1 + seconds)) "$@")
+  echo "$short $long" | awk '{ f = $4 - $2; printf "%.1f 0 0 nan %.0f\n", (f > 0 ? ($3 - $1) * 1000 / f : 0), f }'
 }
 
 # median NAME COMMAND...: the median of each column over the runs, saved as NAME.
@@ -95,7 +112,7 @@ median() {
   local name=$1; shift
   local how=measure
   if [ "$1" = measure_sim ]; then how=measure_sim; shift; fi
-  for _ in $(seq 1 "$runs"); do $how "$@"; done > "$out/$name.runs"
+  for _ in $(seq 1 "$runs"); do $how "$@" || $how "$@" || $how "$@"; done > "$out/$name.runs"
   for col in 1 2 3 4 5; do cut -d' ' -f$col "$out/$name.runs" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; done |
     paste -sd' ' > "$out/$name"
 }
@@ -111,6 +128,7 @@ if [ -n "$stage" ]; then median stage_default measure_sim --scene "$stage"; fi
 median idle_title "$game" --scene start
 median idle_menu "$game" --scene tests/still_menu
 median empty_window "$game" --scene tests/empty_window
+median game_menu "$game"  # the game as a player starts it: on the stage-select menu
 if [ -n "$xmoto" ]; then
   peer=("$xmoto" -win -res 1280x720 --nowww --nosound)
   median peer_level "${peer[@]}" --timedemo -l _iL00_
@@ -136,5 +154,7 @@ row "CPU idling on the title (% of a core)" "$(get idle_title 2) at $(get idle_t
 row "CPU idling on a still menu (% of a core)" "$(get idle_menu 2) at $(get idle_menu 5) fps" "$(peerv peer_menu 2) at $(peerv peer_menu 5) fps" "$(ratio "$(get idle_menu 2)" "$(peerv peer_menu 2)")"
 row "resident memory, title (MiB)" "$(get idle_title 3)" "$(peerv peer_menu 3)" "$(ratio "$(get idle_title 3)" "$(peerv peer_menu 3)")"
 row "resident memory, still menu (MiB)" "$(get idle_menu 3)" "$(peerv peer_menu 3)" "$(ratio "$(get idle_menu 3)" "$(peerv peer_menu 3)")"
+row "resident memory, the stage-select menu the game starts on (MiB)" "$(get game_menu 3)" "$(peerv peer_menu 3)" "$(ratio "$(get game_menu 3)" "$(peerv peer_menu 3)")"
 row "resident memory, empty window: the floor (MiB)" "$(get empty_window 3)" "" ""
 row "launch to the first shown title / menu frame (s)" "$(get idle_title 4)" "$(peerv peer_menu 4)" "$(ratio "$(get idle_title 4)" "$(peerv peer_menu 4)")"
+row "launch to the stage-select menu's first frame (s)" "$(get game_menu 4)" "$(peerv peer_menu 4)" "$(ratio "$(get game_menu 4)" "$(peerv peer_menu 4)")"

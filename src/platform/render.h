@@ -161,7 +161,9 @@ struct GraphicsSettings {
     GraphicsQuality quality = GraphicsQuality::Medium;
     int shadowMapSize = 1024;        // texels per side; 0 = no shadows
     bool softShadows = false;        // four filtered lookups per pixel instead of one
-    int antiAliasing = 2;            // samples per pixel; 1 = off
+    int antiAliasing = 1;            // samples per pixel; 1 = none
+    bool edgeFilter = true;          // without samples: one filter pass smooths the 3D view's edges
+    bool pixelLighting = true;       // false: light per vertex, no highlights or shadows received
     float resolutionScale = 1.0f;    // the 3D view renders at this fraction of the window, 0.5..1
     float drawDistance = 400.0f;     // metres; objects wholly beyond it are not drawn
 

@@ -24,7 +24,12 @@ float load() {
 void save(float volume) {
     // A slider whose range was set wider than 0..1 must not store a volume no source can play.
     float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    PropertyDao::getInstance().mergeInto(kKey, NumberText::general(clamped));
+    const std::string text = NumberText::general(clamped);
+    // The menu's start sets its slider to the stored volume, which saves it straight back: a
+    // write syncs the disk (milliseconds, hundreds on a busy one) before the menu's first frame.
+    auto stored = PropertyDao::getInstance().selectValue(kKey);
+    if (stored && stored->value2 == text) return;
+    PropertyDao::getInstance().mergeInto(kKey, text);
 }
 
 }  // namespace gorge::StoredVolume

@@ -1,5 +1,5 @@
 // What the renderer saves must not change what it shows: copies of one mesh and material are
-// drawn in one call without mixing materials, the shadow map is redrawn only when a caster moved,
+// drawn in one call without mixing materials, the shadow is redrawn only where a caster moved,
 // and every quality level and resolution scale draws the same view.
 #include <gtest/gtest.h>
 
@@ -72,18 +72,32 @@ TEST_F(Batching, CopiesOfOneMeshAndMaterialShareOneDrawAndKeepTheirOwnColours) {
     EXPECT_GT(blue[2], 2 * blue[0]) << "the blue box";
 }
 
-TEST_F(Batching, TheShadowMapIsRedrawnOnlyWhenACasterMoved) {
+TEST_F(Batching, TheShadowIsRedrawnOnlyWhereACasterMovesAndFollowsIt) {
     frames(1);
-    EXPECT_EQ(renderer->stats().shadowPasses, 1);
+    EXPECT_GE(renderer->stats().shadowPasses, 1);
     int shaded = brightnessAt(kShadowSpot);
     frames(1);
     EXPECT_EQ(renderer->stats().shadowPasses, 0);
     EXPECT_EQ(brightnessAt(kShadowSpot), shaded) << "the kept map must still cast the shadow";
 
-    GameObject::Find("red")->transform().setPosition({0, 0.5f, 3});
-    frames(1);
-    EXPECT_EQ(renderer->stats().shadowPasses, 1);
+    Transform& red = GameObject::Find("red")->transform();
+    const Vector3 newSpot = kShadowSpot + Vector3{0, 0, 3};
+    for (int i = 0; i < 5; ++i) {
+        red.setPosition({0, 0.5f, 2.6f + 0.1f * static_cast<float>(i)});
+        frames(1);
+    }
+    // Once it is known to move, only the small moving layer (512 texels a side at medium) is redrawn.
+    EXPECT_EQ(renderer->stats().shadowTexels, 512 * 512) << "the still layer was redrawn for one moving box";
     EXPECT_GT(brightnessAt(kShadowSpot), shaded + 60) << "the shadow stayed behind after its caster moved";
+    EXPECT_LT(brightnessAt(newSpot), brightnessAt(newSpot + Vector3{-3, 0, 0}) - 60) << "no shadow under the moved box";
+
+    // Still for a second, it goes back into the still layer, and the shadow with it.
+    frames(61);
+    int settled = brightnessAt(newSpot);
+    frames(1);
+    EXPECT_EQ(renderer->stats().shadowPasses, 0);
+    EXPECT_EQ(brightnessAt(newSpot), settled);
+    EXPECT_LT(settled, brightnessAt(newSpot + Vector3{-3, 0, 0}) - 60);
 }
 
 struct QualityCase {
@@ -91,6 +105,7 @@ struct QualityCase {
     GraphicsQuality quality;
     float resolutionScale;
     bool shadows;
+    int screenPasses;  // full-screen passes after the 3D view
 };
 
 class EveryQuality : public Batching, public ::testing::WithParamInterface<QualityCase> {};
@@ -104,6 +119,7 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
     renderer->readPixels(w, h);
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 270);
+    EXPECT_EQ(renderer->stats().screenPasses, GetParam().screenPasses);
     auto red = colourAt({0, 0.5f, -0.5f});
     EXPECT_GT(red[0], 2 * red[2]);
     int lit = brightnessAt({-1.2f, 0, -1.5f}), spot = brightnessAt(kShadowSpot);
@@ -115,11 +131,14 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphics, EveryQuality,
-                         ::testing::Values(QualityCase{"low", GraphicsQuality::Low, 1.0f, false},
-                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true},
-                                           QualityCase{"high", GraphicsQuality::High, 1.0f, true},
-                                           QualityCase{"mediumAtHalfScale", GraphicsQuality::Medium, 0.5f, true},
-                                           QualityCase{"lowAtThreeQuarters", GraphicsQuality::Low, 0.75f, false}),
+                         // Low draws straight into the window; medium's edge filter also scales up;
+                         // high resolves its samples, and a scaled high needs a second copy.
+                         ::testing::Values(QualityCase{"low", GraphicsQuality::Low, 1.0f, false, 0},
+                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true, 1},
+                                           QualityCase{"high", GraphicsQuality::High, 1.0f, true, 1},
+                                           QualityCase{"mediumAtHalfScale", GraphicsQuality::Medium, 0.5f, true, 1},
+                                           QualityCase{"highAtThreeQuarters", GraphicsQuality::High, 0.75f, true, 2},
+                                           QualityCase{"lowAtThreeQuarters", GraphicsQuality::Low, 0.75f, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

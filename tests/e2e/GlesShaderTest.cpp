@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/Shaders.h"
 
 namespace gorge::render {
@@ -21,8 +22,8 @@ TEST(GlesShaders, AllCompileAsGles3) {
     ASSERT_FALSE(epoxy_is_desktop_gl());
     {
         using namespace shaders;
-        const char* sources[][3] = {{"mesh", kMeshVertex, kMeshFragment},
-                                    {"depth", kDepthVertex, kDepthFragment},
+        const char* sources[][3] = {{"depth", kDepthVertex, kDepthFragment},
+                                    {"edge filter", kFullScreenVertex, kEdgeFilterFragment},
                                     {"sky", kSkyVertex, kSkyFragment},
                                     {"particle", kParticleVertex, kParticleFragment},
                                     {"ui", kUiVertex, kUiFragment}};
@@ -30,6 +31,22 @@ TEST(GlesShaders, AllCompileAsGles3) {
             GlProgram program;
             std::string error;
             EXPECT_TRUE(program.build(s[0], s[1], s[2], true, error)) << error;
+        }
+        // Every variant of the mesh program a material can ask for, at every quality.
+        MeshVariants variants(true);
+        for (int kind = 0; kind < 16; ++kind) {
+            DrawItem item;
+            item.texture = kind & 1 ? "t" : "";
+            item.unlit = kind & 2;
+            item.smoothness = kind & 4 ? 0.5f : 0.0f;
+            item.receiveShadows = kind & 8;
+            for (bool pixelLighting : {false, true})
+                for (int taps : {0, 1, 4})
+                    for (bool fog : {false, true}) {
+                        MeshFeatures f = MeshFeatures::Of(item, pixelLighting, taps, fog);
+                        std::string error;
+                        EXPECT_TRUE(variants.Build(f, error)) << f.defines() << error;
+                    }
         }
     }
     SDL_GL_DeleteContext(context);

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include "sound/SoundManagerScript.h"
+#include "sound/StoredVolume.h"
 #include "sound/VolumeSlider.h"
 #include "store/PropertyDao.h"
 #include "support/HeadlessWorld.h"
@@ -104,6 +107,22 @@ TEST_F(VolumeTest, EachEffectHasItsOwnSourceAtTheCurrentVolume) {
 
     SoundManagerScript::setVolume(0.9f);  // what already plays keeps its volume
     EXPECT_FLOAT_EQ(manager->fireCrackerSound->volume, 0.3f);
+}
+
+// The file is replaced on each write (written aside, then renamed over it): a new inode.
+TEST_F(VolumeTest, SavingTheStoredVolumeAgainLeavesTheFileAlone) {
+    auto inode = [] {
+        struct stat st {};
+        return ::stat(PropertyDao::pathOf("curr_volume").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    StoredVolume::save(0.3f);
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    StoredVolume::save(0.3f);
+    EXPECT_EQ(inode(), first);
+    StoredVolume::save(0.4f);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(stored(), "0.4");
 }
 
 }  // namespace

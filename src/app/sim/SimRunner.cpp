@@ -168,7 +168,8 @@ int runSim(const SimOptions& o) {
             report["render"] = {{"renderer", renderer->rendererName()},
                                 {"drawCalls", renderer->stats().drawCalls},
                                 {"drawnItems", renderer->stats().drawnItems},
-                                {"culled", renderer->stats().culledItems}};
+                                {"culled", renderer->stats().culledItems},
+                                {"shadowTexels", renderer->stats().shadowTexels}};
             if (!o.screenshot.empty()) {
                 report["screenshot"] = o.screenshot;
                 report["screenshots"] = shotFiles;

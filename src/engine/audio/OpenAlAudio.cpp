@@ -47,21 +47,41 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open(Output output, std::string& why, 
                       ALC_FREQUENCY, loopbackRate};
     }
     attributes.push_back(0);
-    ALCcontext* context = alcCreateContext(device, attributes.data());
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
+    // Made once here so that a device that cannot have one is given up at start, as before.
+    ALCcontext* probe = alcCreateContext(device, attributes.data());
+    if (!probe) {
         alcCloseDevice(device);
         why = "no OpenAL context could be made on the device";
         return nullptr;
     }
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, context, output, loopbackRate));
+    alcDestroyContext(probe);
+    return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, std::move(attributes), output, loopbackRate));
 }
 
-OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output, int loopbackRate)
-    : device_(device), context_(context), output_(output), loopbackRate_(loopbackRate) {}
+OpenAlAudio::OpenAlAudio(ALCdevice* device, std::vector<int> attributes, Output output, int loopbackRate)
+    : device_(device), attributes_(std::move(attributes)), output_(output), loopbackRate_(loopbackRate) {}
+
+bool OpenAlAudio::ensureContext() {
+    if (context_) return true;
+    if (contextFailed_) return false;
+    context_ = alcCreateContext(device_, attributes_.data());
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+        if (context_) alcDestroyContext(context_);
+        context_ = nullptr;
+        contextFailed_ = true;
+        Log::Error("Audio", "no OpenAL context could be made on the device; the game runs without sound");
+        return false;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    applyListener();
+    return true;
+}
 
 OpenAlAudio::~OpenAlAudio() {
+    if (!context_) {
+        alcCloseDevice(device_);
+        return;
+    }
     alcMakeContextCurrent(context_);
     for (unsigned s : sources_)
         if (s) {
@@ -85,6 +105,7 @@ unsigned OpenAlAudio::source(Voice v) const {
 }
 
 AudioBackend::Voice OpenAlAudio::createVoice() {
+    if (!ensureContext()) return kNoVoice;
     alGetError();
     ALuint s = 0;
     alGenSources(1, &s);
@@ -167,10 +188,16 @@ VoiceState OpenAlAudio::state(Voice v) const {
 }
 
 void OpenAlAudio::setListener(Vector3 position, Vector3 forward, Vector3 up, float masterGain) {
-    alVector(AL_POSITION, position);
-    float orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
+    listener_ = {position, forward, up, masterGain};
+    if (context_) applyListener();
+}
+
+void OpenAlAudio::applyListener() {
+    const Listener& l = listener_;
+    alVector(AL_POSITION, l.position);
+    float orientation[6] = {l.forward.x, l.forward.y, -l.forward.z, l.up.x, l.up.y, -l.up.z};
     alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, masterGain);
+    alListenerf(AL_GAIN, l.gain);
 }
 
 void OpenAlAudio::advance(float realSeconds) {

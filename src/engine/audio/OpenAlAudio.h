@@ -2,6 +2,8 @@
 // Audio on OpenAL Soft, on the default output device or on a loopback device that the module
 // renders frame by frame: a recorded run keeps what it renders, tests check the real OpenAL path
 // against NullAudio with it.
+// The OpenAL context is made with the first voice: OpenAL Soft gives each context 256 voices
+// (8 MiB) whatever it is asked for, which a menu that plays nothing need not hold.
 
 #include <map>
 #include <memory>
@@ -24,6 +26,8 @@ public:
     // Keeps what the loopback renders from now on (interleaved 16-bit stereo at loopbackRate()).
     void keepRendered() { keepRendered_ = true; }
     const std::vector<short>& rendered() const { return rendered_; }
+    // Has a voice been asked for, so that the context exists?
+    bool isContextOpen() const { return context_ != nullptr; }
     int loopbackRate() const { return loopbackRate_; }
     ~OpenAlAudio() override;
 
@@ -38,12 +42,21 @@ public:
     void advance(float realSeconds) override;
 
 private:
-    OpenAlAudio(ALCdevice* device, ALCcontext* context, Output output, int loopbackRate);
+    OpenAlAudio(ALCdevice* device, std::vector<int> attributes, Output output, int loopbackRate);
+    // Makes the context on first use and gives it the listener set so far; false if it cannot.
+    bool ensureContext();
+    void applyListener();
     unsigned buffer(const std::shared_ptr<const AudioClip>& clip);
     unsigned source(Voice v) const;
 
     ALCdevice* device_;
-    ALCcontext* context_;
+    std::vector<int> attributes_;  // the context's, 0-terminated
+    ALCcontext* context_ = nullptr;
+    bool contextFailed_ = false;
+    struct Listener {
+        Vector3 position, forward = Vector3::forward(), up = Vector3::up();
+        float gain = 1;
+    } listener_;
     Output output_;
     std::vector<unsigned> sources_;  // 0 = free slot
     struct Buffer {

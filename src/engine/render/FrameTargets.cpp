@@ -11,7 +11,8 @@ FrameTargets::~FrameTargets() { releaseAll(); }
 
 void FrameTargets::release(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.texture) glDeleteTextures(1, &t.color);
+    else if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
 }
@@ -23,13 +24,26 @@ void FrameTargets::releaseAll() {
     built_ = false;
 }
 
-bool FrameTargets::build(Target& t, int w, int h, int samples, bool withDepth) {
+bool FrameTargets::build(Target& t, int w, int h, int samples, bool withDepth, bool textureColor) {
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    t.texture = textureColor;
+    if (textureColor) {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
     if (withDepth) {
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -42,27 +56,29 @@ bool FrameTargets::build(Target& t, int w, int h, int samples, bool withDepth) {
     return ok;
 }
 
-bool FrameTargets::ensure(int w, int h, int samples, float scale, bool offscreenPresent) {
+bool FrameTargets::ensure(int w, int h, int samples, float scale, bool edgeFilter, bool offscreenPresent) {
     w = std::max(1, w);
     h = std::max(1, h);
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    edgeFilter = edgeFilter && samples == 1;  // samples already smooth the edges
     if (built_ && w == presentW_ && h == presentH_ && samples == samples_ && scale == scale_ &&
-        offscreenPresent == offscreen_)
+        edgeFilter == edgeFilter_ && offscreenPresent == offscreen_)
         return true;
     releaseAll();
     presentW_ = w;
     presentH_ = h;
     samples_ = samples;
     scale_ = scale;
+    edgeFilter_ = edgeFilter;
     offscreen_ = offscreenPresent;
     sceneW_ = std::max(1, static_cast<int>(std::lround(w * scale)));
     sceneH_ = std::max(1, static_cast<int>(std::lround(h * scale)));
-    bool separateScene = samples > 1 || sceneW_ != w || sceneH_ != h;
+    bool separateScene = samples > 1 || edgeFilter || sceneW_ != w || sceneH_ != h;
     bool ok = true;
     if (offscreenPresent) ok = build(present_, w, h, 1, !separateScene);
-    if (ok && separateScene) ok = build(scene_, sceneW_, sceneH_, samples, true);
+    if (ok && separateScene) ok = build(scene_, sceneW_, sceneH_, samples, true, edgeFilter);
     // Samples resolve only between targets of one size; scaling up needs a plain one between.
     if (ok && samples > 1 && (sceneW_ != w || sceneH_ != h)) ok = build(resolve_, sceneW_, sceneH_, 1, false);
     if (!ok) {
@@ -86,8 +102,14 @@ void FrameTargets::bindPresent() const {
     glViewport(0, 0, presentW_, presentH_);
 }
 
+int FrameTargets::screenPasses() const {
+    if (filtersScene()) return 1;
+    if (sceneFbo_ == presentFbo_) return 0;
+    return resolve_.fbo ? 2 : 1;
+}
+
 void FrameTargets::resolveScene() const {
-    if (sceneFbo_ == presentFbo_) return;
+    if (sceneFbo_ == presentFbo_ || filtersScene()) return;
     GLuint from = scene_.fbo;
     if (resolve_.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);

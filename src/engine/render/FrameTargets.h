@@ -1,9 +1,11 @@
 #pragma once
 // Where a frame is drawn. The 3D view goes into a multisampled, possibly smaller target when
-// anti-aliasing or a resolution scale asks for one, and is then resolved (and scaled up) into
-// the present target, where the UI is drawn at full resolution. Without either, the 3D view is
-// drawn straight into the present target: no full-screen copy at all. The present target is the
-// window itself, or an offscreen one for hidden windows, which nobody sees but tests read back.
+// multisampling or a resolution scale asks for one, and is then resolved (and scaled up) into
+// the present target, where the UI is drawn at full resolution. With the edge filter (and no
+// samples) it goes into a texture instead, which the filter pass reads, scaling it up on the way.
+// Without any of them, the 3D view is drawn straight into the present target: no full-screen copy
+// at all. The present target is the window itself, or an offscreen one for hidden windows, which
+// nobody sees but tests read back.
 
 #include <epoxy/gl.h>
 
@@ -16,10 +18,15 @@ public:
     ~FrameTargets();
     // (Re)builds the targets when the window size or the settings changed; false when the
     // driver refuses them (logged).
-    bool ensure(int windowWidth, int windowHeight, int samples, float scale, bool offscreenPresent);
+    bool ensure(int windowWidth, int windowHeight, int samples, float scale, bool edgeFilter, bool offscreenPresent);
 
     void bindScene() const;       // and sets the viewport to the 3D view's size
-    void resolveScene() const;    // the finished 3D view into the present target
+    void resolveScene() const;    // the finished 3D view into the present target (not when filtered)
+    // The 3D view is a texture for the edge filter to draw into the present target.
+    bool filtersScene() const { return scene_.texture; }
+    GLuint sceneTexture() const { return scene_.color; }
+    // Full-screen passes between the 3D view and the present target (the edge filter's included).
+    int screenPasses() const;
     void bindPresent() const;     // and sets the viewport to the window's size
     int sceneWidth() const { return sceneW_; }
     int sceneHeight() const { return sceneH_; }
@@ -32,8 +39,9 @@ public:
 private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
+        bool texture = false;  // color is a texture, not a renderbuffer
     };
-    static bool build(Target& t, int w, int h, int samples, bool withDepth);
+    static bool build(Target& t, int w, int h, int samples, bool withDepth, bool textureColor = false);
     static void release(Target& t);
     void releaseAll();
 
@@ -43,6 +51,7 @@ private:
     int sceneW_ = 0, sceneH_ = 0, presentW_ = 0, presentH_ = 0;
     int samples_ = 0;
     float scale_ = 0;
+    bool edgeFilter_ = false;
     bool offscreen_ = false;
     bool built_ = false;
 };

@@ -87,9 +87,11 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(std::string& error) {
     bool es = window_->gles();
     using namespace shaders;
-    if (!mesh_.build("mesh", kMeshVertex, kMeshFragment, es, error) ||
+    meshVariants_ = std::make_unique<MeshVariants>(es);
+    MeshFeatures everything{true, false, true, true, false, 4};
+    if (!meshVariants_->Build(everything, error) ||
         !depth_.build("depth", kDepthVertex, kDepthFragment, es, error) ||
-        !sky_.build("sky", kSkyVertex, kSkyFragment, es, error) ||
+        !sky_.build("sky", kSkyVertex, kSkyFragment, es, error) || !edgeFilter_.Build(es, error) ||
         !particle_.build("particle", kParticleVertex, kParticleFragment, es, error) ||
         !ui_.build("ui", kUiVertex, kUiFragment, es, error))
         return false;
@@ -97,7 +99,7 @@ bool GlRenderer::init(std::string& error) {
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
     instances_ = std::make_unique<InstanceBuffer>();
-    if (!applySettings()) {
+    if (!applySettings(false)) {
         error = "the frame target is incomplete";
         return false;
     }
@@ -105,15 +107,19 @@ bool GlRenderer::init(std::string& error) {
 }
 
 // Follows the window's size and the graphics settings; a change of either draws the next frame.
-bool GlRenderer::applySettings() {
+// Anti-aliasing and the resolution scale serve the 3D view: a frame with nothing 3D in it (a
+// menu) is drawn straight into the window and keeps their target's memory (7 MiB at 1280x720
+// for the edge filter, 28 MiB for multisampling, which llvmpipe does 4x whatever is asked).
+bool GlRenderer::applySettings(bool has3D) {
     const GraphicsSettings& g = Graphics::settings();
-    if (settingsVersion_ == Graphics::version() && targets_.width() == window_->drawableWidth() &&
-        targets_.height() == window_->drawableHeight())
+    if (settingsVersion_ == Graphics::version() && has3D == targetsFor3D_ &&
+        targets_.width() == window_->drawableWidth() && targets_.height() == window_->drawableHeight())
         return true;
     settingsVersion_ = Graphics::version();
+    targetsFor3D_ = has3D;
     shown_ = false;
-    return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), g.antiAliasing, g.resolutionScale,
-                           window_->hidden());
+    return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), has3D ? g.antiAliasing : 1,
+                           has3D ? g.resolutionScale : 1.0f, has3D && g.edgeFilter, window_->hidden());
 }
 
 void GlRenderer::sceneLoaded() {
@@ -126,9 +132,9 @@ std::string GlRenderer::rendererName() const { return reinterpret_cast<const cha
 
 void GlRenderer::render() {
     textures_.pruneRuntime();
-    if (!applySettings()) return;
-    frameOpen_ = true;
     collectScene(scene_);
+    if (!applySettings(!scene_.items.empty() || !scene_.particles.empty())) return;
+    frameOpen_ = true;
     cameras_.clear();
     Ref<Camera> main = Camera::main();
     for (auto& cam : Camera::allCameras()) {
@@ -149,13 +155,15 @@ void GlRenderer::endGui() {
     ui::appendGui(guiQuads_);
     uint64_t sig = signature();
     bool exposed = window_->takeExposed();
-    if (restsWhenStill_ && shown_ && !exposed && sig == shownSignature_) {
+    // While pictures are still arriving, each frame draws the ones it loaded.
+    if (restsWhenStill_ && shown_ && !exposed && sig == shownSignature_ && textures_.pending() == 0) {
         stats_.drawn = false;
         stats_.shadowPasses = 0;
         meshes_.collect();
         return;
     }
     building_ = {};
+    textures_.beginFrame();
     drawFrame();
     // A hidden window's frame stays in its offscreen target; showing it would be a wasted copy.
     // The flush still hands the frame to the driver, as a swap would.
@@ -163,6 +171,7 @@ void GlRenderer::endGui() {
     else window_->swap();
     meshes_.collect();
     building_.drawn = true;
+    building_.picturesPending = textures_.pending();
     stats_ = building_;
     shownSignature_ = sig;
     shown_ = true;
@@ -182,18 +191,21 @@ void GlRenderer::drawFrame() {
     // The map exists only while a scene has a shadow-casting sun: menus keep its memory.
     const int mapSize = scene_.light && scene_.light->shadows && main ? Graphics::settings().shadowMapSize : 0;
     shadow_.resize(mapSize);
-    bool shadowsOn = shadow_.size() > 0;
-    Matrix4x4 lightViewProj;
+    bool shadowsOn = shadow_.size() > 0 && shadow_.moving().size() > 0;
     if (shadowsOn) {
-        lightViewProj = shadow_.fit(*scene_.light, main->eye, main->forward);
-        buildCasterQueue(scene_, Frustum::fromViewProjection(lightViewProj), casters_);
-        shadow_.draw(lightViewProj, casters_, meshes_, *instances_, depth_, building_);
+        motion_.Update(scene_);
+        shadow_.Update(*scene_.light, main->eye, main->forward, scene_, motion_, meshes_, *instances_, depth_, building_);
         targets_.bindScene();
     }
-    for (const CameraView& cam : cameras_) drawCamera(cam, lightViewProj, shadowsOn);
+    for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn);
     targets_.resolveScene();
 
     targets_.bindPresent();
+    if (targets_.filtersScene()) {
+        edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight());
+        ++building_.drawCalls;
+    }
+    building_.screenPasses = targets_.screenPasses();
     drawQuads(canvasQuads_);
     drawQuads(guiQuads_);
 }
@@ -265,7 +277,7 @@ void GlRenderer::setLightUniforms(GlProgram& p) {
     p.set("uLightColor", Vector3{c.r * k, c.g * k, c.b * k});
 }
 
-void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewProj, bool shadowsOn) {
+void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
     const int W = targets_.sceneWidth(), H = targets_.sceneHeight();
     Vector4 r = cam.rect;
     int x = static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * W));
@@ -288,24 +300,14 @@ void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewPro
     limits.smallestPixels = kSmallestPixels;
     buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, limits);
     building_.culledItems += queue_.culled;
-    for (GlProgram* p : {&mesh_, &particle_}) {
-        p->use();
-        p->set("uViewProj", cam.viewProj);
-        p->set("uCameraPos", cam.eye);
-        p->set("uFogColor", rs.fogColor);
-        p->set("uFogRange", rs.fog ? Vector2{rs.fogStart, rs.fogEnd} : Vector2{0, 0});
-    }
-    mesh_.use();
-    mesh_.set("uLightViewProj", lightViewProj);
-    setLightUniforms(mesh_);
-    mesh_.set("uAmbient", rgb(rs.ambientLight));
-    mesh_.set("uShadowStrength", shadowsOn ? std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.size())));
-    mesh_.set("uShadowTaps", Graphics::settings().softShadows ? 4 : 1);
-    mesh_.set("uTexture", 0);
-    mesh_.set("uShadowMap", 1);
+    particle_.use();
+    setCameraUniforms(particle_, cam);
+    pass_ = {&cam, shadowsOn ? (Graphics::settings().softShadows ? 4 : 1) : 0, rs.fog && rs.fogEnd > rs.fogStart,
+             ++cameraStamp_};
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.still().texture() : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.moving().texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -316,18 +318,17 @@ void GlRenderer::drawCamera(const CameraView& cam, const Matrix4x4& lightViewPro
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     instances_->upload(queue_.opaque);
-    drawItems(queue_.opaque, queue_.opaqueBatches, shadowsOn);
+    drawItems(queue_.opaque, queue_.opaqueBatches);
     glDisable(GL_CULL_FACE);
     if (cam.clearSky) drawSky(cam);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    mesh_.use();
     instances_->upload(queue_.transparent);
     std::vector<Batch> singles(queue_.transparent.size());
     for (size_t i = 0; i < singles.size(); ++i) singles[i] = {i, 1, queue_.transparent[i]->mesh};
-    drawItems(queue_.transparent, singles, shadowsOn);
+    drawItems(queue_.transparent, singles);
     drawParticles(cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -350,17 +351,49 @@ void GlRenderer::drawSky(const CameraView& cam) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches, bool shadowsOn) {
+void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
+    const RenderSettings& rs = RenderSettings::current();
+    p.set("uViewProj", cam.viewProj);
+    p.set("uCameraPos", cam.eye);
+    p.set("uFogColor", rs.fogColor);
+    p.set("uFogRange", rs.fog ? Vector2{rs.fogStart, rs.fogEnd} : Vector2{0, 0});
+}
+
+// The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
+GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
+    MeshFeatures f = MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, pass_.fog);
+    GlProgram* p = meshVariants_->Get(f);
+    if (!p) return nullptr;
+    p->use();
+    int& stamp = meshVariants_->cameraStamp(f);
+    if (stamp == pass_.stamp) return p;
+    stamp = pass_.stamp;
+    const RenderSettings& rs = RenderSettings::current();
+    setCameraUniforms(*p, *pass_.camera);
+    setLightUniforms(*p);
+    p->set("uAmbient", rgb(rs.ambientLight));
+    if (pass_.shadowTaps > 0) {
+        p->set("uLightViewProj", shadow_.still().viewProj());
+        p->set("uMovingLightViewProj", shadow_.moving().viewProj());
+        p->set("uShadowStrength", std::clamp(scene_.light->shadowStrength, 0.0f, 1.0f));
+        p->set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadow_.still().size())));
+        p->set("uShadowMap", 1);
+        p->set("uMovingShadowMap", 2);
+    }
+    p->set("uTexture", 0);
+    return p;
+}
+
+void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches) {
     for (const Batch& b : batches) {
         const DrawItem& item = *items[b.first];
         const GpuMesh& g = meshes_.get(b.mesh);
         if (g.indexCount == 0) continue;
-        mesh_.set("uColor", item.color);
-        mesh_.set("uTiling", item.tiling);
-        mesh_.set("uUnlit", item.unlit ? 1 : 0);
-        mesh_.set("uReceiveShadows", shadowsOn && item.receiveShadows ? 1 : 0);
-        mesh_.set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
-        mesh_.set("uTextured", item.texture.empty() ? 0 : 1);
+        GlProgram* p = useMeshVariant(item);
+        if (!p) continue;
+        p->set("uColor", item.color);
+        p->set("uTiling", item.tiling);
+        p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
         if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
         if (item.decal) {
             // Pulled towards the camera so it wins the depth test against the surface below.
@@ -435,10 +468,13 @@ void GlRenderer::drawQuads(const std::vector<ui::UiQuad>& quads) {
     for (size_t i = 1; i <= quads.size(); ++i) {
         if (i < quads.size() && quads[i].texture == quads[start].texture) continue;
         const std::string& tex = quads[start].texture;
-        ui_.set("uCoverage", tex == ui::kFontTexture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(tex));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
-        ++building_.drawCalls;
+        // A picture still to come leaves its quads out; they are drawn in the frame it arrives.
+        if (GLuint id = textures_.getWithinBudget(tex)) {
+            ui_.set("uCoverage", tex == ui::kFontTexture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
+            ++building_.drawCalls;
+        }
         start = i;
     }
     glDisable(GL_BLEND);

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/render/EdgeFilter.h"
 #include "engine/render/FrameTargets.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/InstanceBuffer.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
@@ -44,6 +46,8 @@ public:
     long framesDrawn() const override { return framesDrawn_; }
     bool restsWhenStill() const override { return restsWhenStill_; }
     void setRestsWhenStill(bool on) override { restsWhenStill_ = on; }
+    float pictureLoadBudget() const override { return textures_.loadBudget(); }
+    void setPictureLoadBudget(float seconds) override { textures_.setLoadBudget(seconds); }
     SdlWindow& window() { return *window_; }
 
 private:
@@ -60,24 +64,37 @@ private:
 
     GlRenderer() = default;
     bool init(std::string& error);
-    bool applySettings();
+    bool applySettings(bool has3D);
     uint64_t signature() const;
     void drawFrame();
-    void drawCamera(const CameraView& cam, const Matrix4x4& lightViewProj, bool shadowsOn);
+    void drawCamera(const CameraView& cam, bool shadowsOn);
     void drawSky(const CameraView& cam);
-    void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches, bool shadowsOn);
+    void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches);
+    GlProgram* useMeshVariant(const DrawItem& item);
+    void setCameraUniforms(GlProgram& p, const CameraView& cam);
     void drawParticles(const CameraView& cam);
     void drawQuads(const std::vector<ui::UiQuad>& quads);
     void setLightUniforms(GlProgram& p);
 
     std::unique_ptr<SdlWindow> window_;
-    GlProgram mesh_, depth_, sky_, particle_, ui_;
+    // What the camera being drawn gives every mesh variant.
+    struct MeshPass {
+        const CameraView* camera = nullptr;
+        int shadowTaps = 0;
+        bool fog = false;
+        int stamp = 0;
+    };
+
+    std::unique_ptr<MeshVariants> meshVariants_;
+    GlProgram depth_, sky_, particle_, ui_;
     GpuMeshCache meshes_;
     TextureCache textures_;
     std::unique_ptr<InstanceBuffer> instances_;
     FrameTargets targets_;
     ShadowMap shadow_;
+    EdgeFilter edgeFilter_;
     int settingsVersion_ = -1;
+    bool targetsFor3D_ = false;
     GLuint emptyVao_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;  // particles and UI, refilled each draw
 
@@ -85,7 +102,9 @@ private:
     std::vector<CameraView> cameras_;
     std::vector<ui::UiQuad> canvasQuads_, guiQuads_;
     CameraQueue queue_;
-    CasterQueue casters_;
+    CasterMotion motion_;
+    MeshPass pass_;
+    int cameraStamp_ = 0;
 
     RenderStats stats_, building_;
     uint64_t shownSignature_ = 0;

@@ -24,17 +24,23 @@ GraphicsSettings GraphicsSettings::ForQuality(GraphicsQuality q) {
         // No shadow map and no extra samples: the two biggest per-pixel costs on a phone.
         s.shadowMapSize = 0;
         s.antiAliasing = 1;
+        s.edgeFilter = false;
+        s.pixelLighting = false;
         s.drawDistance = 150;
         break;
     case GraphicsQuality::Medium:
+        // An edge filter, not samples: one cheap pass where multisampling would cost a software
+        // rasteriser (and a phone's memory bandwidth) several times the whole frame.
         s.shadowMapSize = 1024;
-        s.antiAliasing = 2;
+        s.antiAliasing = 1;
+        s.edgeFilter = true;
         s.drawDistance = 400;
         break;
     case GraphicsQuality::High:
         s.shadowMapSize = 2048;
         s.softShadows = true;
         s.antiAliasing = 4;
+        s.edgeFilter = false;
         s.drawDistance = 1000;
         break;
     }

@@ -22,8 +22,9 @@ std::shared_ptr<Mesh> decalQuad() {
     return quad;
 }
 
-void addMesh(SceneView& out, std::shared_ptr<Mesh> mesh, const Matrix4x4& model, DrawItem item) {
+void addMesh(SceneView& out, std::shared_ptr<Mesh> mesh, const Matrix4x4& model, DrawItem item, const void* source) {
     if (!mesh || mesh->triangles.empty()) return;
+    item.source = source;
     item.bounds = mesh->bounds().Transformed(model);
     item.mesh = std::move(mesh);
     item.model = model;
@@ -54,14 +55,14 @@ void collectScene(SceneView& out) {
                 item.receiveShadows = r->receiveShadows;
                 item.unlit = r->unlit;
                 item.smoothness = r->smoothness;
-                addMesh(out, filter->mesh(), go.transform().localToWorldMatrix(), item);
+                addMesh(out, filter->mesh(), go.transform().localToWorldMatrix(), item, b);
             } else if (auto* t = dynamic_cast<TerrainMesh*>(b)) {
                 DrawItem item;
                 item.color = t->color;
                 item.texture = t->texture.path;
                 item.tiling = t->tiling;
                 item.smoothness = 0.05f;
-                addMesh(out, t->mesh(), go.transform().localToWorldMatrix(), item);
+                addMesh(out, t->mesh(), go.transform().localToWorldMatrix(), item, b);
             } else if (auto* d = dynamic_cast<Decal*>(b)) {
                 DrawItem item;
                 item.color = d->color;
@@ -72,7 +73,7 @@ void collectScene(SceneView& out) {
                 Transform& tr = go.transform();
                 Vector3 s = tr.lossyScale();
                 Matrix4x4 model = Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
-                addMesh(out, decalQuad(), model, item);
+                addMesh(out, decalQuad(), model, item, b);
             } else if (auto* p = dynamic_cast<ParticleSystem*>(b)) {
                 if (p->particleCount() > 0) out.particles.push_back(p);
             } else if (auto* l = dynamic_cast<Light*>(b)) {
@@ -173,10 +174,12 @@ void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, Came
     });
 }
 
-void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out) {
+void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out,
+                      const std::function<bool(const DrawItem&)>& take) {
     out.items.clear();
     for (const DrawItem& item : view.items)
-        if (item.castShadows && !item.transparent() && lightFrustum.intersects(item.bounds)) out.items.push_back(&item);
+        if (item.castShadows && !item.transparent() && lightFrustum.intersects(item.bounds) && (!take || take(item)))
+            out.items.push_back(&item);
     std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
     splitRuns(out.items, out.batches, [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh; });
 }

@@ -3,6 +3,7 @@
 // as draw items, the particle systems and the light; then culled and ordered per camera, with
 // items that share a mesh and a material gathered into batches drawn as one instanced call.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct DrawItem {
     bool unlit = false;
     bool decal = false;         // drawn after opaque objects, pulled towards the camera
     float smoothness = 0.2f;
+    const void* source = nullptr;  // the component it comes from: the same one frame after frame
     bool transparent() const { return decal || color.a < 0.999f; }
 };
 
@@ -64,7 +66,9 @@ struct CasterQueue {
     std::vector<const DrawItem*> items;
     std::vector<Batch> batches;
 };
-void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out);
+// `take` picks which casters (by default all).
+void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out,
+                      const std::function<bool(const DrawItem&)>& take = {});
 
 // Same mesh, same look: the items can share one instanced draw.
 bool sameMaterial(const DrawItem& a, const DrawItem& b);

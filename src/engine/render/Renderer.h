@@ -12,8 +12,11 @@ struct RenderStats {
     int drawnItems = 0;    // meshes drawn by cameras
     int culledItems = 0;   // meshes skipped by frustum culling
     int cameras = 0;
-    int shadowPasses = 0;  // 0 when the shadow map of an earlier frame still held
+    int shadowPasses = 0;  // shadow layers redrawn: 0 when the maps of an earlier frame still held
+    int shadowTexels = 0;  // texels of the shadow layers redrawn
+    int screenPasses = 0;  // full-screen passes after the 3D view: resolve, scaling, edge filter
     bool drawn = false;    // false: nothing had changed, so the frame was not drawn again
+    int picturesPending = 0;  // UI pictures left out of the frame, to be loaded in the next ones
 };
 
 class Renderer {
@@ -41,6 +44,11 @@ public:
     // still screens cost next to nothing; benchmarks of the drawing itself turn it off.
     virtual bool restsWhenStill() const = 0;
     virtual void setRestsWhenStill(bool on) = 0;
+    // Seconds a frame may spend loading the UI's pictures (at least one is loaded); the rest are
+    // left out and arrive in the next frames, so that a screen is shown before all its pictures
+    // are read. Meshes' textures always load at once.
+    virtual float pictureLoadBudget() const = 0;
+    virtual void setPictureLoadBudget(float seconds) = 0;
 };
 
 }  // namespace gorge::render

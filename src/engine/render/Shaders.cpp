@@ -14,6 +14,10 @@ namespace gorge::render::shaders {
     "    return mix(c, uFogColor.rgb, f * f * (3.0 - 2.0 * f));\n"                     \
     "}\n"
 
+// The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG,
+// VERTEX_LIT (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each variant carries only
+// the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
+// as lit per pixel under the sun; curved ones lose a little shading and the highlights.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -23,85 +27,138 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec2 uTiling;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
-out vec4 vLightPos;
+#if VERTEX_LIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
+#elif !UNLIT
+out vec3 vNormal;
+#endif
+#if TEXTURED
+uniform vec2 uTiling;
+out vec2 vUv;
+#endif
+#if SHADOW_TAPS > 0
+uniform mat4 uLightViewProj;
+uniform mat4 uMovingLightViewProj;
+out vec3 vLightPos;
+out vec3 vMovingLightPos;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = iNormalMatrix * aNormal;
-    vUv = aUv * uTiling;
     vColor = aColor;
-    vLightPos = uLightViewProj * world;
+#if VERTEX_LIT
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    vLight = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
+#elif !UNLIT
+    vNormal = iNormalMatrix * aNormal;
+#endif
+#if TEXTURED
+    vUv = aUv * uTiling;
+#endif
+#if SHADOW_TAPS > 0
+    // The light's projection is orthographic: no divide, and the map's [0, 1] box directly.
+    vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vMovingLightPos = (uMovingLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = FOG_CHUNK R"(
+const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vLightPos;
 uniform vec4 uColor;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+#if FOG
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;  // start, end
+vec3 applyFog(vec3 c) {
+    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    return mix(c, uFogColor.rgb, f * f * (3.0 - 2.0 * f));
+}
+#else
+vec3 applyFog(vec3 c) { return c; }
+#endif
+#if TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform int uTextured;       // 0: plain colour, and no texture sampling at all
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowTaps;     // 1 or 4 filtered lookups per pixel
+#endif
+#if VERTEX_LIT
+in vec3 vLight;
+#elif !UNLIT
+in vec3 vNormal;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
 uniform vec3 uAmbient;
+#endif
+#if SPECULAR
+uniform float uSmoothness;
+#endif
+#if SHADOW_TAPS > 0
+// The still layer and the moving one (ShadowMap.h); both boxes share one depth range.
+in vec3 vLightPos;
+in vec3 vMovingLightPos;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uMovingShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uReceiveShadows;
-uniform int uUnlit;
-uniform float uSmoothness;
-out vec4 fragColor;
-
-// Per-pixel work is most of a frame on a phone (and on a software rasteriser): the branches on
-// uniforms below skip sampling and maths that a material or the quality level does not need.
+bool outside(vec3 p) { return p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0; }
 float shadowFactor(vec3 n) {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
-    float lit;
-    if (uShadowTaps == 1) {
-        lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
-    } else {
-        lit = 0.0;
-        for (int i = -1; i <= 1; i += 2)
-            for (int j = -1; j <= 1; j += 2)
-                lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
-        lit *= 0.25;
-    }
-    return mix(1.0, lit, uShadowStrength);
+    vec3 p = vLightPos;
+#if SHADOW_TAPS == 1
+    float still = outside(p) ? 1.0 : texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
+    float still = 0.0;
+    for (int i = -1; i <= 1; i += 2)
+        for (int j = -1; j <= 1; j += 2)
+            still += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
+    still = outside(p) ? 1.0 : still * 0.25;
+#endif
+    // The moving layer's texels are finer than a pixel: one lookup is enough at every quality.
+    vec3 m = vMovingLightPos;
+    float moving = outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias));
+    return mix(1.0, min(still, moving), uShadowStrength);
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured == 1) base *= texture(uTexture, vUv);
-    if (uUnlit == 1) {
-        fragColor = vec4(applyFog(base.rgb, vWorld), base.a);
-        return;
-    }
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#if UNLIT
+    fragColor = vec4(applyFog(base.rgb), base.a);
+#elif VERTEX_LIT
+    fragColor = vec4(applyFog(base.rgb * vLight), base.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
-    float shadow = (uReceiveShadows == 1 && diffuse > 0.0) ? shadowFactor(n) : 1.0;
+#if SHADOW_TAPS > 0
+    float shadow = diffuse > 0.0 ? shadowFactor(n) : 1.0;
+#else
+    float shadow = 1.0;
+#endif
     // Sky light from above, bounce light from below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow);
-    if (uSmoothness > 0.0 && diffuse > 0.0) {
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 h = normalize(l + v);
-        lit += uLightColor * (pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * shadow * 0.5);
-    }
-    fragColor = vec4(applyFog(lit, vWorld), base.a);
+#if SPECULAR
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    // (x^k with k from 8 to 96) as exp2: one transcendental call instead of pow's two.
+    float spec = exp2(mix(8.0, 96.0, uSmoothness) * (max(dot(n, h), 1e-4) - 1.0) * 1.4427);
+    lit += uLightColor * (spec * uSmoothness * shadow * 0.5 * (diffuse > 0.0 ? 1.0 : 0.0));
+#endif
+    fragColor = vec4(applyFog(lit), base.a);
+#endif
 }
 )";
 
@@ -205,6 +262,40 @@ out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
     fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+// One triangle over the whole viewport, with texture coordinates 0..1 across it.
+const char* const kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing from the brightness of the four diagonal neighbours (bilinear lookups half a
+// pixel off, each the mean of four pixels): their differences give the edge's direction, and
+// the pixel becomes the mean of two samples along it. Flat areas give no direction, so both
+// samples land on the pixel itself. Six lookups: on a software rasteriser each costs about as
+// much as the rest of the pass.
+const char* const kEdgeFilterFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the 3D view
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 uv) { return texture(uScene, uv).rgb; }
+void main() {
+    float lNW = luma(at(vUv + vec2(-0.5, 0.5) * uTexel));
+    float lNE = luma(at(vUv + vec2(0.5, 0.5) * uTexel));
+    float lSW = luma(at(vUv + vec2(-0.5, -0.5) * uTexel));
+    float lSE = luma(at(vUv + vec2(0.5, -0.5) * uTexel));
+    vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    fragColor = vec4(0.5 * (at(vUv - dir * (1.0 / 6.0)) + at(vUv + dir * (1.0 / 6.0))), 1.0);
 }
 )";
 

@@ -3,103 +3,95 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Hasher.h"
 #include "engine/render/RenderMath.h"
-#include "platform/log.h"
 
 namespace gorge::render {
 
-ShadowMap::~ShadowMap() { release(); }
+namespace {
+// The still box around the near part of the view, in the light's frame: its centre (snapped to
+// the step grid, so the box holds while the camera moves inside one step) and half its size.
+struct StillBox {
+    Vector3 centre;  // light frame
+    float half = 1;
+};
 
-void ShadowMap::release() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (tex_) glDeleteTextures(1, &tex_);
-    fbo_ = tex_ = 0;
-    size_ = 0;
-    drawn_ = false;
-}
-
-void ShadowMap::resize(int size) {
-    if (size == size_ || size == refused_) return;
-    release();
-    if (size <= 0) return;
-    glGenTextures(1, &tex_);
-    glBindTexture(GL_TEXTURE_2D, tex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        release();
-        refused_ = size;
-        Log::Error("Render", Log::Format("cannot make a {}x{} shadow map; drawing without shadows", size, size));
-        return;
-    }
-    size_ = size;
-}
-
-Matrix4x4 ShadowMap::fit(const Light& light, Vector3 eye, Vector3 forward) const {
-    // A sphere around the near part of the view: its size does not change as the camera turns,
-    // so the texels stay the same size and shadow edges do not swim.
+StillBox stillBox(const Light& light, Vector3 eye, Vector3 forward, int size) {
     float dist = std::max(5.0f, light.shadowDistance);
     float radius = dist * 0.55f;
-    Vector3 center = eye + forward * (dist * 0.45f);
-    Quaternion rot = light.transform().rotation();
-    Vector3 local = Quaternion::Inverse(rot) * center;
-    float texel = 2 * radius / static_cast<float>(std::max(1, size_));
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    center = rot * local;
-    Vector3 lightEye = center - rot * Vector3::forward() * (radius * 3);
-    return viewProjection(lightEye, rot, Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6));
+    // A sphere whose centre lies anywhere in a step's cell still fits in the box.
+    float texel = 2 * radius / static_cast<float>(std::max(1, size));
+    float step = std::max(texel, std::round(radius * 0.25f / texel) * texel);
+    StillBox b;
+    b.half = radius + step * 0.75f;
+    Vector3 local = Quaternion::Inverse(light.transform().rotation()) * (eye + forward * (dist * 0.45f));
+    b.centre = {std::round(local.x / step) * step, std::round(local.y / step) * step, std::round(local.z / step) * step};
+    return b;
 }
 
-bool ShadowMap::draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshCache& meshes, InstanceBuffer& instances,
-                     GlProgram& depth, RenderStats& stats) {
-    if (!fbo_) return false;
-    Hasher h;
-    h.add(vp);
-    for (const DrawItem* item : casters.items) {
-        h.add(item->mesh.get());
-        h.add(item->mesh->version());
-        h.addPose(item->model);
-    }
-    if (drawn_ && h.value() == drawnKey_) return false;
+Matrix4x4 boxViewProj(const Light& light, Vector3 centre, float halfX, float halfY, float depthHalf) {
+    Quaternion rot = light.transform().rotation();
+    Vector3 lightEye = rot * (centre - Vector3::forward() * (depthHalf * 3));
+    return viewProjection(lightEye, rot, Matrix4x4::Ortho(-halfX, halfX, -halfY, halfY, 0.1f, depthHalf * 6));
+}
+}  // namespace
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, size_, size_);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    depth.use();
-    depth.set("uLightViewProj", vp);
-    instances.upload(casters.items);
-    for (const Batch& b : casters.batches) {
-        instances.draw(meshes.get(b.mesh), b.first, b.count);
-        ++stats.drawCalls;
+void ShadowMap::resize(int size) {
+    still_.resize(size, true);
+    // Fitted to a few metres, its texels are finer than the screen's pixels: one texel a lookup.
+    moving_.resize(size > 0 ? std::max(256, size / 2) : 0, false);
+}
+
+Matrix4x4 ShadowMap::FitStill(const Light& light, Vector3 eye, Vector3 forward, int size) {
+    StillBox b = stillBox(light, eye, forward, size);
+    return boxViewProj(light, b.centre, b.half, b.half, b.half);
+}
+
+Matrix4x4 ShadowMap::FitMoving(const Light& light, const CasterQueue& casters, Vector3 eye, Vector3 forward,
+                               int stillSize, int size) {
+    StillBox still = stillBox(light, eye, forward, stillSize);
+    Quaternion toLight = Quaternion::Inverse(light.transform().rotation());
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const DrawItem* item : casters.items) {
+        const Bounds& b = item->bounds;
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 e{corner & 1 ? b.extents.x : -b.extents.x, corner & 2 ? b.extents.y : -b.extents.y,
+                      corner & 4 ? b.extents.z : -b.extents.z};
+            Vector3 p = toLight * (b.center + e);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    drawnKey_ = h.value();
-    drawn_ = true;
-    ++stats.shadowPasses;
-    return true;
+    if (casters.items.empty()) return boxViewProj(light, still.centre, 1, 1, still.half);
+    // Half a metre of margin, the size in half-metre steps and the centre on whole texels: a bike
+    // riding along keeps one box size and its shadow's edges do not crawl.
+    float half = std::ceil((std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f + 0.5f) * 2) * 0.5f;
+    half = std::min(half, still.half);
+    float texel = 2 * half / static_cast<float>(std::max(1, size));
+    Vector3 centre{std::round((lo.x + hi.x) * 0.5f / texel) * texel, std::round((lo.y + hi.y) * 0.5f / texel) * texel,
+                   still.centre.z};
+    return boxViewProj(light, centre, half, half, still.half);
+}
+
+bool ShadowMap::MovingNeedsFilter(const Matrix4x4& movingVp, int movingSize, const Matrix4x4& stillVp, int stillSize) {
+    // The length of an orthographic box's first row (x) is 1 / half its width, however it is turned.
+    auto texel = [](const Matrix4x4& vp, int size) {
+        float scale = std::sqrt(vp.m[0] * vp.m[0] + vp.m[4] * vp.m[4] + vp.m[8] * vp.m[8]);
+        return 2 / (scale * static_cast<float>(std::max(1, size)));
+    };
+    return texel(movingVp, movingSize) > texel(stillVp, stillSize) * 0.25f;
+}
+
+void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const SceneView& view,
+                       const CasterMotion& motion, GpuMeshCache& meshes, InstanceBuffer& instances, GlProgram& depth,
+                       RenderStats& stats) {
+    Matrix4x4 stillVp = FitStill(light, eye, forward, still_.size());
+    Frustum box = Frustum::fromViewProjection(stillVp);
+    buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return !motion.isMoving(i); });
+    still_.Draw(stillVp, casters_, meshes, instances, depth, stats);
+    buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return motion.isMoving(i); });
+    Matrix4x4 movingVp = FitMoving(light, casters_, eye, forward, still_.size(), moving_.size());
+    moving_.setFiltered(MovingNeedsFilter(movingVp, moving_.size(), stillVp, still_.size()));
+    moving_.Draw(movingVp, casters_, meshes, instances, depth, stats);
 }
 
 }  // namespace gorge::render

@@ -1,41 +1,42 @@
 #pragma once
-// The sun's depth map. Its box follows the camera in whole texels (so edges do not crawl), and
-// it is drawn again only when the box or a caster in it changed: a still scene, or a bike
-// standing on static ground, keeps the map of an earlier frame.
+// The sun's shadow in two layers. The still layer holds what has not moved for a while (ground,
+// walls, parked props) over the near part of the view; its box moves in coarse steps, so it is
+// drawn again only when the camera crosses a step or a still caster changes. The moving layer,
+// smaller, is fitted to the moving casters (the bike, a swinging platform) and drawn every frame
+// they move. Receivers take the darker of the two.
 
-#include <epoxy/gl.h>
-
-#include <cstdint>
-
-#include "engine/render/GlProgram.h"
-#include "engine/render/GpuMeshCache.h"
-#include "engine/render/InstanceBuffer.h"
-#include "engine/render/RenderQueue.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/CasterMotion.h"
+#include "engine/render/ShadowLayer.h"
 
 namespace gorge::render {
 
 class ShadowMap {
 public:
-    ~ShadowMap();
-    // Texels per side; 0 frees the map. A size the driver refuses is logged once and leaves no map.
+    // The still layer's texels per side (the moving layer has half); 0 frees both.
     void resize(int size);
-    int size() const { return size_; }
-    GLuint texture() const { return tex_; }
+    int size() const { return still_.size(); }
+    const ShadowLayer& still() const { return still_; }
+    const ShadowLayer& moving() const { return moving_; }
 
-    // The light's view-projection for shadows up to the light's shadow distance ahead of `eye`.
-    Matrix4x4 fit(const Light& light, Vector3 eye, Vector3 forward) const;
-    // Draws the casters into the map unless nothing it holds changed; true when it drew.
-    bool draw(const Matrix4x4& lightViewProj, const CasterQueue& casters, GpuMeshCache& meshes,
-              InstanceBuffer& instances, GlProgram& depth, RenderStats& stats);
+    // Fits both layers to a view from `eye` along `forward` and redraws the ones that changed.
+    void Update(const Light& light, Vector3 eye, Vector3 forward, const SceneView& view, const CasterMotion& motion,
+                GpuMeshCache& meshes, InstanceBuffer& instances, GlProgram& depth, RenderStats& stats);
+
+    // The still layer's box: shadows up to the light's shadow distance ahead of `eye`, in steps
+    // of a quarter of that box's size.
+    static Matrix4x4 FitStill(const Light& light, Vector3 eye, Vector3 forward, int size);
+    // The moving layer's box around `casters` (light-space bounds), within the still box.
+    static Matrix4x4 FitMoving(const Light& light, const CasterQueue& casters, Vector3 eye, Vector3 forward,
+                               int stillSize, int movingSize);
+    // Whether the moving layer needs filtered lookups: not while its texels are far finer than the
+    // still layer's (a bike alone), but when it is stretched over casters across the view (trees
+    // swaying in the wind), or its edges show steps.
+    static bool MovingNeedsFilter(const Matrix4x4& movingViewProj, int movingSize, const Matrix4x4& stillViewProj,
+                                  int stillSize);
 
 private:
-    void release();
-    GLuint fbo_ = 0, tex_ = 0;
-    int size_ = 0;
-    int refused_ = 0;
-    uint64_t drawnKey_ = 0;
-    bool drawn_ = false;
+    ShadowLayer still_, moving_;
+    CasterQueue casters_;
 };
 
 }  // namespace gorge::render

@@ -3,9 +3,11 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "engine/render/MipChain.h"
 #include "engine/ui/Font.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -24,7 +26,15 @@ GLuint TextureCache::upload(int w, int h, const unsigned char* rgba, bool mipmap
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, singleChannel ? GL_R8 : GL_RGBA8, w, h, 0, singleChannel ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, rgba);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        // Down to 1x1, so that the texture is complete; only pictures (RGBA) have mipmaps.
+        MipLevel level{w, h, {}};
+        for (GLint i = 1; level.width > 1 || level.height > 1; ++i) {
+            level = HalveRgba(level.width, level.height, i == 1 ? rgba : level.rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.rgba.data());
+        }
+    }
     GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -98,6 +108,28 @@ GLuint TextureCache::get(const std::string& path) {
         }
     }
     textures_[path] = id;
+    return id;
+}
+
+void TextureCache::beginFrame() {
+    spent_ = 0;
+    loadedThisFrame_ = 0;
+    pending_.clear();
+}
+
+GLuint TextureCache::getWithinBudget(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    const bool file = !path.empty() && path[0] != '@' && !Texture2D::IsRuntimeName(path);
+    if (!file) return get(path);
+    if (loadedThisFrame_ > 0 && spent_ >= budget_) {
+        if (std::find(pending_.begin(), pending_.end(), path) == pending_.end()) pending_.push_back(path);
+        return 0;
+    }
+    auto start = std::chrono::steady_clock::now();
+    GLuint id = get(path);
+    spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++loadedThisFrame_;
     return id;
 }
 
