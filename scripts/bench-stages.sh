@@ -131,7 +131,7 @@ table=$(
   echo "Release build, $(nproc) cores, load average $load_start at the start and $load_end at the end;"
   echo "${gl:-headless only}; medians of $runs runs; frames over $seconds s at 1280x720, default quality."
   echo
-  echo "| # | stage | load (ms) | headless at 1/60 s frames (game s per wall s) | headless at 1/3 s frames (target ≥ 1000) | autopilot's ride (game s, finished) | frame CPU (ms; target < 16.7) | frame wall (ms) | busiest marker |"
+  echo "| # | stage | load (ms) | headless at 1/60 s frames (game s per wall s) | headless at 1/3 s frames (target ≥ 1000) | autopilot's ride (game s, finished) | frame CPU (ms, all threads) | frame wall (ms; target < 16.7) | busiest marker |"
   echo "|---|---|---|---|---|---|---|---|---|"
   printf '%s\n' "${rows[@]}"
 )
