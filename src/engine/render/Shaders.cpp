@@ -154,8 +154,8 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
     // (x^k with k from 8 to 96) as exp2: one transcendental call instead of pow's two.
-    float spec = exp2(mix(8.0, 96.0, uSmoothness) * (max(dot(n, h), 1e-4) - 1.0) * 1.4427);
-    lit += uLightColor * (spec * uSmoothness * shadow * 0.5 * (diffuse > 0.0 ? 1.0 : 0.0));
+    float highlight = exp2(mix(8.0, 96.0, uSmoothness) * (max(dot(n, h), 1e-4) - 1.0) * 1.4427);
+    lit += uLightColor * (highlight * uSmoothness * shadow * 0.5 * (diffuse > 0.0 ? 1.0 : 0.0));
 #endif
     fragColor = vec4(applyFog(lit), base.a);
 #endif
