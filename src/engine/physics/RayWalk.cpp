@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/RayRegions.h"
+
 namespace gorge {
 
 namespace {
@@ -104,10 +106,10 @@ bool rayEntersBox(const btVector3& from, const btVector3& to, const btTransform&
     return true;
 }
 
-void walkRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void walkRay(RayRegions& regions, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
     Walk walk(from, to, result);
-    world.getBroadphase()->rayTest(from, to, walk);
+    regions.rayTest(from, to, walk);
 }
 
 }  // namespace gorge
