@@ -304,8 +304,8 @@ T& GameObject::AddComponent() {
 namespace object_detail {
 // A final class is matched by its exact type, far cheaper than dynamic_cast's walk of the
 // class tree (component lookups run in every step).
-template <class T>
-T* componentAs(Component* c) {
+template <class T, class From>
+T* componentAs(From* c) {
     if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else return dynamic_cast<T*>(c);
 }

@@ -199,8 +199,15 @@ void PhysicsWorld::syncColliders() {
             if (wanted && owner) PhysicsAccess::state(*owner).wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
-        shapeKey(*c, c->transform().lossyScale(), key);
-        if (wanted != st.wanted || owner != st.body || key != st.builtKey) {
+        // Most colliders stand still with the settings they were built with: they cost a look at
+        // their settings and their transform's stamp, no new key.
+        uint64_t stamp = c->transform().changeStamp();
+        bool same = wanted == st.wanted && owner == st.body && stamp == st.keyStamp && shapeFieldsMatch(*c, st.builtKey);
+        if (!same) {
+            shapeKey(*c, c->transform().lossyScale(), key);
+            st.keyStamp = stamp;
+        }
+        if (!same && (wanted != st.wanted || owner != st.body || key != st.builtKey)) {
             if (st.body) markBodyDirty(*st.body);
             if (st.object && st.inObjectWorld) {
                 world_->removeCollisionObject(st.object.get());
@@ -211,7 +218,7 @@ void PhysicsWorld::syncColliders() {
             st.builtKey = key;
             st.built = false;
             if (wanted) rebuildCollider(*c, owner);
-        } else if (wanted && st.built && st.seenStamp != c->transform().changeStamp()) {
+        } else if (wanted && st.built && st.seenStamp != stamp) {
             // Moved by a script (or with its parent): static and free trigger objects follow,
             // a compound child that moved against its body rebuilds the body's shape.
             if (!owner) {
