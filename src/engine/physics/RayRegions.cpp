@@ -1,12 +1,14 @@
 #include "engine/physics/RayRegions.h"
 
-
 namespace gorge {
 
 namespace {
 
-constexpr btScalar kPad = 6;            // metres around a ray's box that its region covers
-constexpr btScalar kLongestCached = 8;  // metres: longer rays walk the whole tree
+// Metres around a ray's box that its region covers: the still tree's lists last while the bike
+// rides through them, the moving tree's only for the rays of one phase of a step.
+constexpr btScalar kStillPad = 6;
+constexpr btScalar kMovingPad = 2;
+constexpr btScalar kLongestCached = 8;  // metres: longer rays walk the whole trees
 
 // The ray test of btDbvt::rayTestInternal on one node's box.
 bool rayEnters(const btDbvtVolume& volume, const btVector3& from, const btBroadphaseRayCallback& ray) {
@@ -39,48 +41,53 @@ btBroadphaseProxy* proxyOf(const btDbvtNode* leaf) { return static_cast<btBroadp
 
 }  // namespace
 
+// Bullet's order: the moving tree, then the still tree.
 void RayRegions::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
+    rayTestTree(moving_, broadphase_.movingTree(), broadphase_.movingTreeVersion(), kMovingPad, from, to, callback);
+    rayTestTree(still_, broadphase_.stillTree(), broadphase_.stillTreeVersion(), kStillPad, from, to, callback);
+}
+
+void RayRegions::rayTestTree(Regions& regions, const btDbvt& tree, uint64_t version, btScalar pad,
+                             const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
     auto onRay = [&](const btDbvtVolume& v) { return rayEnters(v, from, callback); };
     auto process = [&](const btDbvtNode* leaf) { callback.process(proxyOf(leaf)); };
-    // Moving objects are few, and their tree changes every step: it is walked as Bullet does.
-    walkTree(broadphase_.movingTree(), stack_, onRay, process);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    const Region* region = (hi - lo).length() <= kLongestCached ? regionAround(lo, hi) : nullptr;
+    const Region* region = (hi - lo).length() <= kLongestCached ? regionAround(regions, tree, version, pad, lo, hi) : nullptr;
     if (!region) {
-        walkTree(broadphase_.stillTree(), stack_, onRay, process);
+        walkTree(tree, stack_, onRay, process);
         return;
     }
     for (const btDbvtNode* leaf : region->leaves)
         if (onRay(leaf->volume)) process(leaf);
 }
 
-// A region whose box holds the ray's, listed from the still tree as it is now.
-const RayRegions::Region* RayRegions::regionAround(const btVector3& lo, const btVector3& hi) {
-    uint64_t version = broadphase_.stillTreeVersion();
+// A region whose box holds the ray's, listed from the tree as it is now.
+const RayRegions::Region* RayRegions::regionAround(Regions& regions, const btDbvt& tree, uint64_t version,
+                                                   btScalar pad, const btVector3& lo, const btVector3& hi) {
     btDbvtVolume rayBox = btDbvtVolume::FromMM(lo, hi);
     Region* pick = nullptr;
-    for (Region& r : regions_) {
+    for (Region& r : regions.slots) {
         if (r.version == version && r.box.Contain(rayBox)) {
-            r.lastUse = ++uses_;
+            r.lastUse = ++regions.uses;
             return &r;
         }
         if (!pick || r.lastUse < pick->lastUse) pick = &r;
     }
-    // Stale regions are listed again where their rays are, the least recently used goes.
-    for (Region& r : regions_) {
+    // A stale region where the ray is goes first, so that the others stay; else the least used.
+    for (Region& r : regions.slots) {
         if (r.version != version && r.version != 0 && r.box.Contain(rayBox)) {
             pick = &r;
             break;
         }
     }
-    btVector3 pad(kPad, kPad, kPad);
-    pick->box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+    btVector3 margin(pad, pad, pad);
+    pick->box = btDbvtVolume::FromMM(lo - margin, hi + margin);
     pick->version = version;
-    pick->lastUse = ++uses_;
+    pick->lastUse = ++regions.uses;
     pick->leaves.clear();
-    walkTree(broadphase_.stillTree(), stack_, [&](const btDbvtVolume& v) { return Intersect(v, pick->box); },
+    walkTree(tree, stack_, [&](const btDbvtVolume& v) { return Intersect(v, pick->box); },
              [&](const btDbvtNode* leaf) { pick->leaves.push_back(leaf); });
     return pick;
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Short rays through the broadphase without walking its whole tree of still objects.
+// Short rays through the broadphase without walking its whole trees.
 //
-// Bullet builds that tree one insertion at a time and leaves it deep, so that even a one-metre
-// ray visits most of its nodes. Rays come in bunches from one place (a bike's wheels, its wheel
-// visuals, its dust), so the leaves of the still tree that touch a box around that place are
-// listed once, in the order a walk of the tree meets them, and the rays test only those. The list
-// is kept while the tree keeps its shape (WatchedBroadphase counts its changes), so a ray meets
-// the same objects in the same order as a walk of the whole tree, and ties between equally near
-// hits go the same way.
+// Bullet builds its tree of still objects one insertion at a time and leaves it deep, so that
+// even a one-metre ray visits most of its nodes. Rays come in bunches from one place (a bike's
+// wheels, its wheel visuals, its dust), so the leaves of a tree that touch a box around that place
+// are listed once, in the order a walk of the tree meets them, and the rays test only those. A
+// list is kept while its tree keeps its shape (WatchedBroadphase counts the changes): for the
+// still tree that is many steps, for the moving tree the rays of one phase of a step. So a ray
+// meets the same objects in the same order as Bullet's walk, and ties between equally near hits
+// go the same way.
 
 #include <array>
 #include <cstdint>
@@ -28,15 +29,22 @@ public:
 private:
     struct Region {
         btDbvtVolume box;
-        uint64_t version = 0;  // of the still tree when the leaves were listed; 0: unused
+        uint64_t version = 0;  // of the tree when the leaves were listed; 0: unused
         uint64_t lastUse = 0;
         std::vector<const btDbvtNode*> leaves;
     };
-    const Region* regionAround(const btVector3& lo, const btVector3& hi);
+    // A few places cast rays at once; each tree keeps its own regions.
+    struct Regions {
+        std::array<Region, 4> slots;
+        uint64_t uses = 0;
+    };
+    const Region* regionAround(Regions& regions, const btDbvt& tree, uint64_t version, btScalar pad,
+                               const btVector3& lo, const btVector3& hi);
+    void rayTestTree(Regions& regions, const btDbvt& tree, uint64_t version, btScalar pad, const btVector3& from,
+                     const btVector3& to, btBroadphaseRayCallback& callback);
 
     WatchedBroadphase& broadphase_;
-    std::array<Region, 4> regions_;  // a few places that cast rays at once
-    uint64_t uses_ = 0;
+    Regions moving_, still_;
     std::vector<const btDbvtNode*> stack_;
 };
 

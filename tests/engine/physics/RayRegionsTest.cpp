@@ -59,11 +59,12 @@ public:
     void settle() {
         for (int i = 0; i < 200; ++i) world.performDiscreteCollisionDetection();
     }
-    // Short rays down onto a stretch of the road, as a bike's wheels cast them.
-    void expectSameWalks(RayRegions& regions, const char* when) {
+    // Short rays down onto a stretch of the road, as a bike's wheels cast them; `spread` metres
+    // across and along it.
+    void expectSameWalks(RayRegions& regions, const char* when, btScalar spread = 10) {
         for (int i = 0; i < 100; ++i) {
-            btScalar z = 45 + btScalar(i) * 0.1f;
-            btVector3 from(btScalar(i % 7) * 0.5f, 1.2f, z), to = from - btVector3(0, 1.1f, 0);
+            btScalar z = 45 + btScalar(i) * spread / 100;
+            btVector3 from(btScalar(i % 7) * spread / 20, 1.2f, z), to = from - btVector3(0, 1.1f, 0);
             Recorder whole(from, to), cached(from, to);
             broadphase.btDbvtBroadphase::rayTest(from, to, whole);
             regions.rayTest(from, to, cached);
@@ -94,6 +95,29 @@ TEST_F(RayRegionsTest, RaysMeetTheObjectsInTheOrderOfTheWholeTreeWalk) {
         expectSameWalks(regions, c.name);  // while the moved ones are still in the moving tree
         settle();
         expectSameWalks(regions, c.name);
+    }
+}
+
+TEST_F(RayRegionsTest, RaysMeetMovingObjectsInOrderWhileTheyMove) {
+    RayRegions regions(broadphase);
+    std::vector<btCollisionObject*> movers;
+    for (int i = 0; i < 12; ++i) {
+        btCollisionObject& o = add(btVector3(btScalar(i % 4), 0.2f, 46 + btScalar(i) * 0.7f));
+        o.forceActivationState(DISABLE_DEACTIVATION);  // refreshed in every pair pass, never still
+        movers.push_back(&o);
+    }
+    world.performDiscreteCollisionDetection();
+    for (int round = 0; round < 6; ++round) {
+        // Within a metre: the rays share one list until the moving tree changes.
+        expectSameWalks(regions, "before the movers move", 1);
+        // A third of them leave the stretch, or come back into it from far away.
+        for (size_t i = round % 3; i < movers.size(); i += 3) {
+            btTransform& t = movers[i]->getWorldTransform();
+            t.setOrigin(t.getOrigin() + btVector3(0, 0, t.getOrigin().z() < 60 ? 30.0f : -30.0f));
+            world.updateSingleAabb(movers[i]);
+            expectSameWalks(regions, "after a mover moved", 1);
+        }
+        world.performDiscreteCollisionDetection();
     }
 }
 
