@@ -18,6 +18,17 @@
 
 namespace gorge {
 
+// Sets up the ray a broadphase callback carries (inverse direction, signs, length) as
+// btCollisionWorld::rayTest does.
+inline void aimBroadphaseRay(btBroadphaseRayCallback& ray, const btVector3& from, const btVector3& to) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+        ray.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
+    }
+    ray.m_lambda_max = dir.dot(to - from);
+}
+
 class RayRegions {
 public:
     explicit RayRegions(WatchedBroadphase& broadphase) : broadphase_(broadphase) {}

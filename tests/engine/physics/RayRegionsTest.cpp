@@ -15,14 +15,7 @@ namespace {
 // Records the proxies a ray reaches, in order.
 struct Recorder : btBroadphaseRayCallback {
     std::vector<const btBroadphaseProxy*> seen;
-    Recorder(const btVector3& from, const btVector3& to) {
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
+    Recorder(const btVector3& from, const btVector3& to) { aimBroadphaseRay(*this, from, to); }
     bool process(const btBroadphaseProxy* proxy) override {
         seen.push_back(proxy);
         return true;
