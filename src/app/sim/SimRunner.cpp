@@ -168,6 +168,8 @@ int runSim(const SimOptions& o) {
             report["render"] = {{"renderer", renderer->rendererName()},
                                 {"drawCalls", renderer->stats().drawCalls},
                                 {"drawnItems", renderer->stats().drawnItems},
+                                {"triangles", renderer->stats().triangles},
+                                {"shadowTriangles", renderer->stats().shadowTriangles},
                                 {"culled", renderer->stats().culledItems},
                                 {"shadowTexels", renderer->stats().shadowTexels}};
             if (!o.screenshot.empty()) {

@@ -10,6 +10,8 @@ namespace gorge::render {
 struct RenderStats {
     int drawCalls = 0;     // in the last frame, shadow pass and UI included
     int drawnItems = 0;    // meshes drawn by cameras
+    long triangles = 0;    // of the meshes drawn by cameras: the vertex work, done on the CPU by software GL
+    long shadowTriangles = 0;  // of the shadow layers redrawn
     int culledItems = 0;   // meshes skipped by frustum culling
     int cameras = 0;
     int shadowPasses = 0;  // shadow layers redrawn: 0 when the maps of an earlier frame still held
