@@ -6,23 +6,21 @@
 
 namespace gorge::render {
 
-namespace {
-
-// Appends a triangle so that it faces along `hint` (the game's clockwise-from-the-front rule:
-// Cross(b - a, c - a) points out of the front).
 // Zero-area triangles (a lathe's poles, the seam between a cap and the side) show nothing but
 // still cost the rasteriser their setup, so they are left out.
-void addTriangle(Mesh& m, int a, int b, int c, Vector3 hint) {
+void AddTriangleFacing(Mesh& m, int a, int b, int c, Vector3 hint) {
     Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
     if (n.sqrMagnitude() < 1e-12f) return;
     if (Vector3::Dot(n, hint) < 0) std::swap(b, c);
     m.triangles.insert(m.triangles.end(), {a, b, c});
 }
 
-void addQuad(Mesh& m, int a, int b, int c, int d, Vector3 hint) {
-    addTriangle(m, a, b, c, hint);
-    addTriangle(m, a, c, d, hint);
+void AddQuadFacing(Mesh& m, int a, int b, int c, int d, Vector3 hint) {
+    AddTriangleFacing(m, a, b, c, hint);
+    AddTriangleFacing(m, a, c, d, hint);
 }
+
+namespace {
 
 int addVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv, Color c = Color::white()) {
     m.vertices.push_back(p);
@@ -43,7 +41,7 @@ std::shared_ptr<Mesh> box() {
                 float su = (k == 1 || k == 2) ? 0.5f : -0.5f, sv = k >= 2 ? 0.5f : -0.5f;
                 addVertex(*m, n * 0.5f + u * su + v * sv, n, {su + 0.5f, sv + 0.5f});
             }
-            addQuad(*m, base, base + 1, base + 2, base + 3, n);
+            AddQuadFacing(*m, base, base + 1, base + 2, base + 3, n);
         }
     return m;
 }
@@ -78,7 +76,7 @@ std::shared_ptr<Mesh> lathe(const std::vector<ProfilePoint>& profile, int segmen
         for (int s = 0; s < segments; ++s) {
             int a = rows[i] + s, b = rows[i] + s + 1, c = rows[i + 1] + s + 1, d = rows[i + 1] + s;
             Vector3 hint = m->normals[a] + m->normals[b] + m->normals[c] + m->normals[d];
-            addQuad(*m, a, b, c, d, hint);
+            AddQuadFacing(*m, a, b, c, d, hint);
         }
     return m;
 }
@@ -133,7 +131,7 @@ std::shared_ptr<Mesh> plane() {
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             int a = z * (n + 1) + x;
-            addQuad(*m, a, a + 1, a + n + 2, a + n + 1, Vector3::up());
+            AddQuadFacing(*m, a, a + 1, a + n + 2, a + n + 1, Vector3::up());
         }
     return m;
 }
@@ -174,7 +172,7 @@ std::shared_ptr<Mesh> buildHeightGrid(int w, int l, const std::vector<float>& h,
     for (int z = 0; z + 1 < l; ++z)
         for (int x = 0; x + 1 < w; ++x) {
             int a = z * w + x;
-            addQuad(*m, a, a + 1, a + w + 1, a + w, Vector3::up());
+            AddQuadFacing(*m, a, a + 1, a + w + 1, a + w, Vector3::up());
         }
     m->RecalculateNormals();
     m->MarkChanged();

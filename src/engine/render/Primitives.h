@@ -19,4 +19,10 @@ float roundWidth(const Matrix4x4& model);
 // A flat grid over heights[z * width + x]; normals from the neighbours; uv 0..1 over the grid.
 std::shared_ptr<Mesh> buildHeightGrid(int width, int length, const std::vector<float>& heights, Vector2 cell);
 
+// Appends a triangle (or the quad a b c d as two) facing along `hint`, by the game's
+// clockwise-from-the-front rule: Cross(b - a, c - a) points out of the front. A zero-area
+// triangle is left out: it shows nothing and still costs the rasteriser.
+void AddTriangleFacing(Mesh& m, int a, int b, int c, Vector3 hint);
+void AddQuadFacing(Mesh& m, int a, int b, int c, int d, Vector3 hint);
+
 }  // namespace gorge::render

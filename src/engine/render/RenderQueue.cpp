@@ -62,7 +62,15 @@ void collectScene(SceneView& out) {
                 item.texture = t->texture.path;
                 item.tiling = t->tiling;
                 item.smoothness = 0.05f;
-                addMesh(out, t->mesh(), go.transform().localToWorldMatrix(), item, b);
+                Matrix4x4 model = go.transform().localToWorldMatrix();
+                const std::vector<TerrainTile>& tiles = out.terrainTiles.Get(*t);
+                if (tiles.empty()) addMesh(out, t->mesh(), model, item, b);
+                // Each tile is its own item (and caster) with its own source: one source showing
+                // meshes that change from frame to frame would count as moving.
+                for (const TerrainTile& tile : tiles) {
+                    item.tile = &tile;
+                    addMesh(out, tile.levels.front().mesh, model, item, &tile);
+                }
             } else if (auto* d = dynamic_cast<Decal*>(b)) {
                 DrawItem item;
                 item.color = d->color;
@@ -81,6 +89,7 @@ void collectScene(SceneView& out) {
             }
         }
     }
+    out.terrainTiles.Collect();
 }
 
 bool sameMaterial(const DrawItem& a, const DrawItem& b) {
@@ -106,6 +115,13 @@ bool materialLess(const DrawItem& a, const DrawItem& b) {
     return a.texture < b.texture;
 }
 
+// Far terrain tiles and round primitives narrow on screen are drawn with coarser copies.
+const std::shared_ptr<Mesh>& meshToDraw(const DrawItem& item, float distance, const CullLimits& limits) {
+    if (limits.pixelsPerMetre <= 0) return item.mesh;
+    if (item.tile) return item.tile->levels[PickLevel(*item.tile, distance, limits.pixelsPerMetre)].mesh;
+    float roundPixels = distance > 0 ? roundWidth(item.model) * limits.pixelsPerMetre / distance : 1e30f;
+    return coarserVersion(item.mesh, roundPixels);
+}
 }  // namespace
 
 void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, CameraQueue& out, const CullLimits& limits) {
@@ -133,8 +149,7 @@ void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, Came
             out.transparent.push_back(&item);
             continue;
         }
-        float roundPixels = distance > 0 ? roundWidth(item.model) * limits.pixelsPerMetre / distance : 1e30f;
-        const std::shared_ptr<Mesh>& mesh = limits.pixelsPerMetre > 0 ? coarserVersion(item.mesh, roundPixels) : item.mesh;
+        const std::shared_ptr<Mesh>& mesh = meshToDraw(item, distance, limits);
         opaque.push_back({&item, mesh.get(), &mesh, d2});
     }
     // Batches first, then the batches front to back by their nearest member, so the depth test
