@@ -159,7 +159,6 @@ void GlRenderer::endGui() {
     if (restsWhenStill_ && shown_ && !exposed && sig == shownSignature_ && textures_.pending() == 0) {
         stats_.drawn = false;
         stats_.shadowPasses = 0;
-        stats_.shadowTriangles = 0;
         meshes_.collect();
         return;
     }
@@ -405,7 +404,7 @@ void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std:
         if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
         ++building_.drawCalls;
         building_.drawnItems += static_cast<int>(b.count);
-        building_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(b.count);
+        building_.triangles += static_cast<long>(b.count) * g.indexCount / 3;
     }
 }
 

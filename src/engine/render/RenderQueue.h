@@ -69,9 +69,10 @@ struct CasterQueue {
     std::vector<const DrawItem*> items;
     std::vector<Batch> batches;
 };
-// `take` picks which casters (by default all).
+// `take` picks which casters (by default all). With `metresPerTexel`, round primitives that are
+// few texels across are drawn with coarser copies, as a camera does with few pixels.
 void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out,
-                      const std::function<bool(const DrawItem&)>& take = {});
+                      const std::function<bool(const DrawItem&)>& take = {}, float metresPerTexel = 0);
 
 // Same mesh, same look: the items can share one instanced draw.
 bool sameMaterial(const DrawItem& a, const DrawItem& b);

@@ -85,7 +85,7 @@ bool ShadowLayer::Draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshC
         const GpuMesh& g = meshes.get(b.mesh);
         instances.draw(g, b.first, b.count);
         ++stats.drawCalls;
-        stats.shadowTriangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(b.count);
+        stats.shadowTriangles += static_cast<long>(b.count) * g.indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawnKey_ = h.value();
