@@ -275,26 +275,29 @@ void main() {
 }
 )";
 
-// Edge smoothing from the brightness of the four diagonal neighbours (bilinear lookups half a
-// pixel off, each the mean of four pixels): their differences give the edge's direction, and
-// the pixel becomes the mean of two samples along it. Flat areas give no direction, so both
-// samples land on the pixel itself. Six lookups: on a software rasteriser each costs about as
-// much as the rest of the pass.
+// Edge smoothing from the brightness of the four diagonal neighbours: their differences give the
+// edge's direction, and the pixel becomes the mean of two samples along it. Flat areas give no
+// direction, so both samples land on the pixel itself (or, when the view is scaled up, between
+// its pixels). The neighbours are read unfiltered: on a software rasteriser a plain fetch costs a
+// fraction of a filtered lookup, and an explicit level spares the filtered ones the derivatives.
 const char* const kEdgeFilterFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;  // one pixel of the 3D view
+uniform vec2 uSceneSize;  // pixels of the 3D view
 out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 uv) { return texture(uScene, uv).rgb; }
+float luma(ivec2 p, ivec2 last) {
+    return dot(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb, vec3(0.299, 0.587, 0.114));
+}
+vec3 at(vec2 uv) { return textureLod(uScene, uv, 0.0).rgb; }
 void main() {
-    float lNW = luma(at(vUv + vec2(-0.5, 0.5) * uTexel));
-    float lNE = luma(at(vUv + vec2(0.5, 0.5) * uTexel));
-    float lSW = luma(at(vUv + vec2(-0.5, -0.5) * uTexel));
-    float lSE = luma(at(vUv + vec2(0.5, -0.5) * uTexel));
+    ivec2 p = ivec2(vUv * uSceneSize), last = ivec2(uSceneSize) - 1;
+    float lNW = luma(p + ivec2(-1, 1), last);
+    float lNE = luma(p + ivec2(1, 1), last);
+    float lSW = luma(p + ivec2(-1, -1), last);
+    float lSE = luma(p + ivec2(1, -1), last);
     vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) / uSceneSize;
     fragColor = vec4(0.5 * (at(vUv - dir * (1.0 / 6.0)) + at(vUv + dir * (1.0 / 6.0))), 1.0);
 }
 )";
