@@ -18,6 +18,7 @@
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/InstanceBuffer.h"
 #include "engine/render/MeshVariants.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
@@ -85,6 +86,7 @@ private:
         int stamp = 0;
     };
 
+    std::unique_ptr<ProgramBinaryCache> binaries_;
     std::unique_ptr<MeshVariants> meshVariants_;
     GlProgram depth_, sky_, particle_, ui_;
     GpuMeshCache meshes_;
