@@ -35,6 +35,7 @@ TEST_P(Shaders, AllCompileAndLink) {
         const char* sources[][3] = {{"depth", kDepthVertex, kDepthFragment},
                                     {"edge filter", kFullScreenVertex, kEdgeFilterFragment},
                                     {"sky", kSkyVertex, kSkyFragment},
+                                    {"sun", kSunVertex, kSunFragment},
                                     {"particle", kParticleVertex, kParticleFragment},
                                     {"ui", kUiVertex, kUiFragment}};
         for (auto& s : sources) {

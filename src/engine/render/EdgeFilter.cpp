@@ -21,7 +21,7 @@ bool EdgeFilter::Draw(GLuint texture, int sceneWidth, int sceneHeight) {
     glDepthMask(GL_FALSE);
     program_.use();
     program_.set("uScene", 0);
-    program_.set("uTexel", Vector2{1.0f / static_cast<float>(sceneWidth), 1.0f / static_cast<float>(sceneHeight)});
+    program_.set("uSceneSize", Vector2{static_cast<float>(sceneWidth), static_cast<float>(sceneHeight)});
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao_);

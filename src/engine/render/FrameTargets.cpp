@@ -88,6 +88,8 @@ bool FrameTargets::ensure(int w, int h, int samples, float scale, bool edgeFilte
     }
     presentFbo_ = present_.fbo;
     sceneFbo_ = separateScene ? scene_.fbo : presentFbo_;
+    canInvalidate_ = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
+                     epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
     built_ = true;
     return true;
 }
@@ -95,6 +97,12 @@ bool FrameTargets::ensure(int w, int h, int samples, float scale, bool edgeFilte
 void FrameTargets::bindScene() const {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, sceneW_, sceneH_);
+}
+
+void FrameTargets::discardSceneColour() const {
+    if (!canInvalidate_) return;
+    const GLenum colour = sceneFbo_ == 0 ? GL_COLOR : GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
 }
 
 void FrameTargets::bindPresent() const {

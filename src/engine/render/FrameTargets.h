@@ -21,6 +21,8 @@ public:
     bool ensure(int windowWidth, int windowHeight, int samples, float scale, bool edgeFilter, bool offscreenPresent);
 
     void bindScene() const;       // and sets the viewport to the 3D view's size
+    // Tells the driver that the bound 3D view's colours are about to be painted over whole.
+    void discardSceneColour() const;
     void resolveScene() const;    // the finished 3D view into the present target (not when filtered)
     // The 3D view is a texture for the edge filter to draw into the present target.
     bool filtersScene() const { return scene_.texture; }
@@ -54,6 +56,7 @@ private:
     bool edgeFilter_ = false;
     bool offscreen_ = false;
     bool built_ = false;
+    bool canInvalidate_ = false;
 };
 
 }  // namespace gorge::render

@@ -39,6 +39,7 @@ public:
     void set(const char* name, Vector2 v) { glUniform2f(uniform(name), v.x, v.y); }
     void set(const char* name, float f) { glUniform1f(uniform(name), f); }
     void set(const char* name, int i) { glUniform1i(uniform(name), i); }
+    void set(const char* name, int x, int y) { glUniform2i(uniform(name), x, y); }
 
 private:
     struct Sources {

@@ -47,6 +47,7 @@ public:
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // Meshes smaller across than this many window pixels are not drawn.
 constexpr float kSmallestPixels = 3.0f;
+bool coversWholeView(Vector4 rect) { return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= 1 && rect.y + rect.w >= 1; }
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
     const GLsizei stride = static_cast<GLsizei>((positionSize + 6) * sizeof(float));
@@ -98,6 +99,7 @@ bool GlRenderer::init(std::string& error) {
     meshVariants_ = std::make_unique<MeshVariants>(es, b);
     depth_.Define("depth", kDepthVertex, kDepthFragment, es, b);
     sky_.Define("sky", kSkyVertex, kSkyFragment, es, b);
+    sun_.Define("sun", kSunVertex, kSunFragment, es, b);
     particle_.Define("particle", kParticleVertex, kParticleFragment, es, b);
     edgeFilter_.Define(es, b);
     glGenVertexArrays(1, &emptyVao_);
@@ -187,8 +189,12 @@ void GlRenderer::drawFrame() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     targets_.bindScene();
+    // A first camera whose sky covers the whole view paints every pixel: a colour clear under it
+    // would be a wasted pass (a tiled GPU is told so, so it does not load the old colours either).
+    bool skyPaintsAll = !cameras_.empty() && cameras_.front().clearSky && coversWholeView(cameras_.front().rect);
+    if (skyPaintsAll) targets_.discardSceneColour();
     glClearColor(0.06f, 0.07f, 0.08f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear((skyPaintsAll ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
 
     const CameraView* main = nullptr;
     for (const CameraView& c : cameras_)
@@ -202,7 +208,7 @@ void GlRenderer::drawFrame() {
         shadow_.Update(*scene_.light, main->eye, main->forward, scene_, motion_, meshes_, *instances_, depth_, building_);
         targets_.bindScene();
     }
-    for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn);
+    for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn, &cam == &cameras_.front());
     targets_.resolveScene();
 
     targets_.bindPresent();
@@ -280,7 +286,7 @@ void GlRenderer::setLightUniforms(GlProgram& p) {
     p.set("uLightColor", Vector3{c.r * k, c.g * k, c.b * k});
 }
 
-void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
+void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
     const int W = targets_.sceneWidth(), H = targets_.sceneHeight();
     Vector4 r = cam.rect;
     int x = static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * W));
@@ -290,11 +296,14 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
     if (w <= 0 || h <= 0) return;
     ++building_.cameras;
     glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    // The frame's clear has just emptied the first camera's depth.
+    if (!first) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     const RenderSettings& rs = RenderSettings::current();
     CullLimits limits;
@@ -311,6 +320,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.moving().texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
+    if (cam.clearSky) drawSky(cam, w, h);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -321,7 +331,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
     instances_->upload(queue_.opaque);
     drawItems(queue_.opaque, queue_.opaqueBatches);
     glDisable(GL_CULL_FACE);
-    if (cam.clearSky) drawSky(cam);
+    if (cam.clearSky) drawSun(cam);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -335,21 +345,46 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn) {
     glDisable(GL_BLEND);
 }
 
-// Only where no opaque mesh wrote depth: the triangle sits on the far plane.
-void GlRenderer::drawSky(const CameraView& cam) {
+// Over the camera's whole viewport, before anything else: meshes are drawn over it. About 40
+// window pixels a cell keeps the gradient smooth.
+void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
     if (!sky_.Ready()) return;
     const RenderSettings& rs = RenderSettings::current();
-    glDepthMask(GL_FALSE);
+    const int columns = std::max(1, width * targets_.width() / std::max(1, targets_.sceneWidth()) / 40);
+    const int rows = std::max(1, height * targets_.height() / std::max(1, targets_.sceneHeight()) / 40);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
     sky_.use();
     sky_.set("uInvViewProj", cam.viewProj.inverse());
     sky_.set("uSkyTop", rgb(rs.skyTop));
     sky_.set("uSkyHorizon", rgb(rs.skyHorizon));
     sky_.set("uSkyBottom", rgb(rs.skyBottom));
+    sky_.set("uGrid", columns, rows);
     setLightUniforms(sky_);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
     ++building_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+// Added where the sun is in view and no opaque mesh hides it.
+void GlRenderer::drawSun(const CameraView& cam) {
+    Vector3 toSun = scene_.light ? -scene_.light->transform().forward().normalized() : Vector3{};
+    // Well off the view's axis the disc cannot be on screen (and its square would reach behind the eye).
+    if (Vector3::Dot(toSun, cam.forward) < 0.3f || !sun_.Ready()) return;
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    sun_.use();
+    sun_.set("uViewProj", cam.viewProj);
+    sun_.set("uCameraPos", cam.eye);
+    setLightUniforms(sun_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++building_.drawCalls;
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 

@@ -2,9 +2,10 @@
 // The renderer module (order 60). render() gathers what the frame shows (draw items, cameras,
 // canvases); endGui(), after the GUI pass, adds the GUI and draws it all, unless it would look
 // exactly like the frame already on screen: then nothing is drawn or swapped. A drawn frame is the
-// shadow map (when its casters changed), each camera (opaque batches, sky where nothing was drawn,
-// decals, blended meshes, particles), the resolve into the window, then canvases and GUI. The
-// targets follow the graphics settings (platform/render.h). Headless runs have no renderer at all.
+// shadow map (when its casters changed), each camera (the sky over its viewport, opaque batches,
+// the sun where nothing hides it, decals, blended meshes, particles), the resolve into the window,
+// then canvases and GUI. The targets follow the graphics settings (platform/render.h). Headless
+// runs have no renderer at all.
 
 #include <cstdint>
 #include <memory>
@@ -68,8 +69,9 @@ private:
     bool applySettings(bool has3D);
     uint64_t signature() const;
     void drawFrame();
-    void drawCamera(const CameraView& cam, bool shadowsOn);
-    void drawSky(const CameraView& cam);
+    void drawCamera(const CameraView& cam, bool shadowsOn, bool first);
+    void drawSky(const CameraView& cam, int width, int height);
+    void drawSun(const CameraView& cam);
     void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches);
     GlProgram* useMeshVariant(const DrawItem& item);
     void setCameraUniforms(GlProgram& p, const CameraView& cam);
@@ -88,7 +90,7 @@ private:
 
     std::unique_ptr<ProgramBinaryCache> binaries_;
     std::unique_ptr<MeshVariants> meshVariants_;
-    GlProgram depth_, sky_, particle_, ui_;
+    GlProgram depth_, sky_, sun_, particle_, ui_;
     GpuMeshCache meshes_;
     TextureCache textures_;
     std::unique_ptr<InstanceBuffer> instances_;

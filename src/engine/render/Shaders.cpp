@@ -174,39 +174,70 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// One triangle over the whole viewport at the far plane, drawn after the opaque meshes: the depth
-// test leaves only the pixels no geometry covered. The colour follows the view ray's height.
+// The sky's gradient and the sun's halo change slowly across the view: they are worked out at the
+// corners of a grid of cells over the viewport, and the pixels only blend the corners' colours.
+// The grid is drawn first, with no depth test, and is the colour clear: a software rasteriser
+// pays for each pixel of a clear, and a shading pass over the pixels no mesh covered costs more.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
-    vRay = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-out vec4 fragColor;
-// The sky can cover half the screen, so it keeps to square roots and multiplications: pow() is
-// two transcendental calls per pixel on a software rasteriser.
+uniform ivec2 uGrid;  // cells across and up
+out vec3 vColor;
 void main() {
-    vec3 d = normalize(vRay);
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cx = corner == 1 || corner == 2 || corner == 4 ? 1 : 0;
+    int cy = corner == 2 || corner == 4 || corner == 5 ? 1 : 0;
+    vec2 p = vec2(float(cell % uGrid.x + cx), float(cell / uGrid.x + cy)) / vec2(uGrid) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
     vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uSkyBottom, sqrt(-d.y));
     float sun = max(dot(d, -uLightDir), 0.0);
     float s2 = sun * sun, s4 = s2 * s2;
-    float halo = s4 * s4 * s4;                           // sun^12
-    float disc = exp2(min(0.0, (sun - 1.0) * 1298.0));   // about sun^900 near the sun
-    c += uLightColor * (disc * 1.5 + halo * 0.18);
-    fragColor = vec4(c, 1.0);
+    vColor = c + uLightColor * (s4 * s4 * s4 * 0.18);  // the halo, sun^12
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc is too sharp for the grid: a square around it, added on top of the sky after
+// the opaque meshes, at the far plane so that they hide it.
+const char* const kSunVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+out vec3 vRay;
+void main() {
+    int corner = gl_VertexID % 6;
+    vec2 q = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : -1.0,
+                  corner == 2 || corner == 4 || corner == 5 ? 1.0 : -1.0);
+    vec3 toSun = -uLightDir;
+    vec3 side = normalize(cross(abs(toSun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), toSun));
+    vec3 up = cross(toSun, side);
+    vRay = toSun + (side * q.x + up * q.y) * 0.14;  // past where the disc fades out (about 0.12)
+    vec4 clip = uViewProj * vec4(uCameraPos + vRay * 100.0, 1.0);
+    gl_Position = vec4(clip.xy, clip.w, clip.w);
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 vRay;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+    float sun = dot(normalize(vRay), -uLightDir);
+    fragColor = vec4(uLightColor * (exp2(min(0.0, (sun - 1.0) * 1298.0)) * 1.5), 1.0);  // about sun^900
 }
 )";
 
@@ -275,26 +306,29 @@ void main() {
 }
 )";
 
-// Edge smoothing from the brightness of the four diagonal neighbours (bilinear lookups half a
-// pixel off, each the mean of four pixels): their differences give the edge's direction, and
-// the pixel becomes the mean of two samples along it. Flat areas give no direction, so both
-// samples land on the pixel itself. Six lookups: on a software rasteriser each costs about as
-// much as the rest of the pass.
+// Edge smoothing from the brightness of the four diagonal neighbours: their differences give the
+// edge's direction, and the pixel becomes the mean of two samples along it. Flat areas give no
+// direction, so both samples land on the pixel itself (or, when the view is scaled up, between
+// its pixels). The neighbours are read unfiltered: on a software rasteriser a plain fetch costs a
+// fraction of a filtered lookup, and an explicit level spares the filtered ones the derivatives.
 const char* const kEdgeFilterFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;  // one pixel of the 3D view
+uniform vec2 uSceneSize;  // pixels of the 3D view
 out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 uv) { return texture(uScene, uv).rgb; }
+float luma(ivec2 p, ivec2 last) {
+    return dot(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb, vec3(0.299, 0.587, 0.114));
+}
+vec3 at(vec2 uv) { return textureLod(uScene, uv, 0.0).rgb; }
 void main() {
-    float lNW = luma(at(vUv + vec2(-0.5, 0.5) * uTexel));
-    float lNE = luma(at(vUv + vec2(0.5, 0.5) * uTexel));
-    float lSW = luma(at(vUv + vec2(-0.5, -0.5) * uTexel));
-    float lSE = luma(at(vUv + vec2(0.5, -0.5) * uTexel));
+    ivec2 p = ivec2(vUv * uSceneSize), last = ivec2(uSceneSize) - 1;
+    float lNW = luma(p + ivec2(-1, 1), last);
+    float lNE = luma(p + ivec2(1, 1), last);
+    float lSW = luma(p + ivec2(-1, -1), last);
+    float lSE = luma(p + ivec2(1, -1), last);
     vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) / uSceneSize;
     fragColor = vec4(0.5 * (at(vUv - dir * (1.0 / 6.0)) + at(vUv + dir * (1.0 / 6.0))), 1.0);
 }
 )";
