@@ -1,5 +1,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -91,11 +93,11 @@ void ProgramBinaryCache::Store(GLuint program, const std::string& vertex, const 
     header.format = format;
     header.size = static_cast<uint32_t>(binary.size());
     header.hash = hashOf(binary);
-    // Written whole under another name and renamed, without waiting for the disk: a file cut short
-    // by a crash fails its hash and is compiled again.
+    // Written whole under a name of this process's and renamed, without waiting for the disk: a
+    // file cut short by a crash fails its hash and is compiled again.
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    const std::string path = pathFor(vertex, fragment), part = path + ".part";
+    const std::string path = pathFor(vertex, fragment), part = path + "." + std::to_string(getpid()) + ".part";
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
     out.write(binary.data(), static_cast<std::streamsize>(binary.size()));
