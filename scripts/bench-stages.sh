@@ -9,7 +9,9 @@
 #   frame     CPU per drawn frame at 1280x720 (default quality, hidden window; Xvfb when there is no
 #             display) with the bike put at the stage's busiest spot and ridden on by the autopilot.
 #             It is the difference of two runs, to 1 s and to 1 s + S, so that start-up, shader
-#             compiling and the camera's swing to the new spot cancel out. Wall time per frame beside it.
+#             compiling and the camera's swing to the new spot cancel out. Wall time per frame beside it,
+#             and the CPU of the main thread alone (the game and the draws handed to the driver: with
+#             software GL, its vertex and set-up work), which a loaded machine barely moves.
 # Headless runs go one after another (they are quick); rendered runs too, since the software GL
 # rasteriser takes every core. The load average is printed with the table: compare ratios of one run.
 #
@@ -29,7 +31,7 @@ while [ $# -gt 0 ]; do
     --only) only+=("$2"); shift ;;
     --no-render) render=0 ;;
     --doc) doc=1 ;;
-    -h|--help) sed -n 2,17p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,20p "$0"; exit 0 ;;
     *) echo "bench-stages: unknown argument '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -75,12 +77,13 @@ spot_input() {
       "0.02 set rigid_bike/Transform.eulerAngles 0 \($yaw) 0"' "assets/scenes/$scene.json"
 }
 
-# cpu_run NAME SECONDS SIMARGS...: one rendered run; prints "cpu_seconds wall_seconds frames_drawn".
+# cpu_run NAME SECONDS SIMARGS...: one rendered run; prints "cpu_seconds wall_seconds frames_drawn main_thread_seconds".
 cpu_run() {
   local name=$1 secs=$2; shift 2
   local TIMEFORMAT='%U %S %R' t
   t=$( { time "$sim" --render 1280x720 --seconds "$secs" --report "$out/$name.json" "$@" >/dev/null 2>"$out/$name.log"; } 2>&1 ) || true
-  echo "$t $(field '.framesDrawn // 0' "$out/$name.json" 2>/dev/null || echo 0)" | awk '{print $1 + $2, $3, $4}'
+  echo "$t $(field '"\(.framesDrawn // 0) \((.mainThreadCpuMilliseconds // 0) / 1000)"' "$out/$name.json" 2>/dev/null || echo 0 0)" |
+    awk '{print $1 + $2, $3, $4, $5}'
 }
 
 rows=()
@@ -105,7 +108,7 @@ for i in "${!stages[@]}"; do
   longest=$(median < "$out/$scene.longest")
   ride=$(cut -d' ' -f3 "$out/$scene.headless" | median)
   finished=$(cut -d' ' -f4 "$out/$scene.headless" | sort | uniq | paste -sd/)
-  cpu="-" wall="-" marker="-"
+  cpu="-" wall="-" main="-" marker="-"
   if [ "$render" = 1 ]; then
     marker=$(busiest_marker "$scene")
     spot_input "$scene" "$marker" > "$out/$scene.spot.txt"
@@ -114,13 +117,14 @@ for i in "${!stages[@]}"; do
       a=$(cpu_run "$scene.short" 1 --scene "$scene" --autopilot --seed 1 --data-dir "$out/data" --input "$out/$scene.spot.txt")
       b=$(cpu_run "$scene.long" "$(awk -v s="$seconds" 'BEGIN {print 1 + s}')" --scene "$scene" --autopilot --seed 1 \
         --data-dir "$out/data" --input "$out/$scene.spot.txt")
-      echo "$a $b" | awk '{f = $6 - $3; if (f > 0) printf "%.1f %.1f\n", ($4 - $1) * 1000 / f, ($5 - $2) * 1000 / f; else print "nan nan"}' \
+      echo "$a $b" | awk '{f = $7 - $3; if (f > 0) printf "%.1f %.1f %.1f\n", ($5 - $1) * 1000 / f, ($6 - $2) * 1000 / f, ($8 - $4) * 1000 / f; else print "nan nan nan"}' \
         >> "$out/$scene.frame"
     done
     cpu=$(cut -d' ' -f1 "$out/$scene.frame" | median)
     wall=$(cut -d' ' -f2 "$out/$scene.frame" | median)
+    main=$(cut -d' ' -f3 "$out/$scene.frame" | median)
   fi
-  rows+=("$(printf '| %d | %s | %.0f | %.0f | %.0f | %.1f (%s) | %s | %s | %s |' "$n" "$scene" "$load" "$speed" "$longest" "$ride" "$finished" "$cpu" "$wall" "$marker")")
+  rows+=("$(printf '| %d | %s | %.0f | %.0f | %.0f | %.1f (%s) | %s | %s | %s | %s |' "$n" "$scene" "$load" "$speed" "$longest" "$ride" "$finished" "$cpu" "$wall" "$main" "$marker")")
   echo "bench-stages: ${rows[-1]}" >&2
 done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -131,8 +135,8 @@ table=$(
   echo "Release build, $(nproc) cores, load average $load_start at the start and $load_end at the end;"
   echo "${gl:-headless only}; medians of $runs runs; frames over $seconds s at 1280x720, default quality."
   echo
-  echo "| # | stage | load (ms) | headless at 1/60 s frames (game s per wall s) | headless at 1/3 s frames (target ≥ 1000) | autopilot's ride (game s, finished) | frame CPU (ms, all threads) | frame wall (ms; target < 16.7) | busiest marker |"
-  echo "|---|---|---|---|---|---|---|---|---|"
+  echo "| # | stage | load (ms) | headless at 1/60 s frames (game s per wall s) | headless at 1/3 s frames (target ≥ 1000) | autopilot's ride (game s, finished) | frame CPU (ms, all threads) | frame wall (ms; target < 16.7) | frame CPU of the main thread (ms) | busiest marker |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
   printf '%s\n' "${rows[@]}"
 )
 echo "$table"

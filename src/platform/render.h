@@ -126,9 +126,13 @@ public:
     // sits at the object's origin. Fewer than 2 x 2 samples, or a size mismatch, is logged and ignored.
     void SetHeights(int width, int length, const std::vector<float>& heights, Vector2 cellSize);
     std::shared_ptr<Mesh> mesh() const { return mesh_; }
+    // Samples of the grid the mesh was built from, along x and z (0 before the first grid).
+    int gridWidth() const { return width_; }
+    int gridLength() const { return length_; }
 
 private:
     std::shared_ptr<Mesh> mesh_;
+    int width_ = 0, length_ = 0;
 };
 
 // The scene-wide look. A scene sets it in its "settings" under "render" (same names, colours as

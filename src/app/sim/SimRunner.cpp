@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -150,6 +151,11 @@ int runSim(const SimOptions& o) {
         if (renderer) report["framesDrawn"] = renderer->framesDrawn();
         report["fixedSteps"] = engine.stats().fixedSteps;
         report["wallMilliseconds"] = wallMs;
+        // The thread that runs the game and hands the renderer its draws: with a software
+        // renderer's pixels spread over other threads, this is what bounds a frame.
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        report["mainThreadCpuMilliseconds"] = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6;
         if (frames > 0) {
             report["loadMilliseconds"] = ms(loadStart, firstFrameDone);
             report["runMilliseconds"] = ms(firstFrameDone, wallEnd);  // every frame after the first
@@ -169,6 +175,9 @@ int runSim(const SimOptions& o) {
                                 {"drawCalls", renderer->stats().drawCalls},
                                 {"drawnItems", renderer->stats().drawnItems},
                                 {"culled", renderer->stats().culledItems},
+                                {"triangles", renderer->stats().triangles},
+                                {"shadowTriangles", renderer->stats().shadowTriangles},
+                                {"shadowPasses", renderer->stats().shadowPasses},
                                 {"shadowTexels", renderer->stats().shadowTexels}};
             if (!o.screenshot.empty()) {
                 report["screenshot"] = o.screenshot;

@@ -439,6 +439,7 @@ void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std:
         if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
         ++building_.drawCalls;
         building_.drawnItems += static_cast<int>(b.count);
+        building_.triangles += static_cast<long>(b.count) * g.indexCount / 3;
     }
 }
 

@@ -1,23 +1,26 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace gorge::render {
 
-namespace {
-
-// Appends a triangle so that it faces along `hint` (the game's clockwise-from-the-front rule:
-// Cross(b - a, c - a) points out of the front).
-void addTriangle(Mesh& m, int a, int b, int c, Vector3 hint) {
+// Zero-area triangles (a lathe's poles, the seam between a cap and the side) show nothing but
+// still cost the rasteriser their setup, so they are left out.
+void AddTriangleFacing(Mesh& m, int a, int b, int c, Vector3 hint) {
     Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+    if (n.sqrMagnitude() < 1e-12f) return;
     if (Vector3::Dot(n, hint) < 0) std::swap(b, c);
     m.triangles.insert(m.triangles.end(), {a, b, c});
 }
 
-void addQuad(Mesh& m, int a, int b, int c, int d, Vector3 hint) {
-    addTriangle(m, a, b, c, hint);
-    addTriangle(m, a, c, d, hint);
+void AddQuadFacing(Mesh& m, int a, int b, int c, int d, Vector3 hint) {
+    AddTriangleFacing(m, a, b, c, hint);
+    AddTriangleFacing(m, a, c, d, hint);
 }
+
+namespace {
 
 int addVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv, Color c = Color::white()) {
     m.vertices.push_back(p);
@@ -38,7 +41,7 @@ std::shared_ptr<Mesh> box() {
                 float su = (k == 1 || k == 2) ? 0.5f : -0.5f, sv = k >= 2 ? 0.5f : -0.5f;
                 addVertex(*m, n * 0.5f + u * su + v * sv, n, {su + 0.5f, sv + 0.5f});
             }
-            addQuad(*m, base, base + 1, base + 2, base + 3, n);
+            AddQuadFacing(*m, base, base + 1, base + 2, base + 3, n);
         }
     return m;
 }
@@ -73,7 +76,7 @@ std::shared_ptr<Mesh> lathe(const std::vector<ProfilePoint>& profile, int segmen
         for (int s = 0; s < segments; ++s) {
             int a = rows[i] + s, b = rows[i] + s + 1, c = rows[i + 1] + s + 1, d = rows[i + 1] + s;
             Vector3 hint = m->normals[a] + m->normals[b] + m->normals[c] + m->normals[d];
-            addQuad(*m, a, b, c, d, hint);
+            AddQuadFacing(*m, a, b, c, d, hint);
         }
     return m;
 }
@@ -87,18 +90,36 @@ std::vector<ProfilePoint> arc(float centreH, float radius, float fromDeg, float 
     return out;
 }
 
-std::shared_ptr<Mesh> sphere(int rings = 16) { return lathe(arc(0, 0.5f, -90, 90, rings), rings * 2, false); }
-
-std::shared_ptr<Mesh> cylinder() {
-    return lathe({{0, -1, 0, -1}, {0.5f, -1, 0, -1}, {0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}, {0.5f, 1, 0, 1}, {0, 1, 0, 1}}, 32,
-                 false);
+// The round primitives, with `segments` around (32 for the shared mesh).
+std::shared_ptr<Mesh> sphere(int segments = 32) {
+    // An even number of rings, so that there is an equator and the sphere keeps its width.
+    int rings = (segments / 2 + 1) / 2 * 2;
+    return lathe(arc(0, 0.5f, -90, 90, rings), segments, false);
 }
 
-std::shared_ptr<Mesh> capsule() {
-    auto profile = arc(-0.5f, 0.5f, -90, 0, 8);
-    auto top = arc(0.5f, 0.5f, 0, 90, 8);
+std::shared_ptr<Mesh> cylinder(int segments = 32) {
+    return lathe({{0, -1, 0, -1}, {0.5f, -1, 0, -1}, {0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}, {0.5f, 1, 0, 1}, {0, 1, 0, 1}},
+                 segments, false);
+}
+
+std::shared_ptr<Mesh> capsule(int segments = 32) {
+    auto profile = arc(-0.5f, 0.5f, -90, 0, segments / 4);
+    auto top = arc(0.5f, 0.5f, 0, 90, segments / 4);
     profile.insert(profile.end(), top.begin(), top.end());
-    return lathe(profile, 32, false);
+    return lathe(profile, segments, false);
+}
+
+// Coarser copies of a round primitive, finest first, and the narrowest width on screen (pixels)
+// each is good for: a polygon of n sides strays from its circle by r (1 - cos(pi / n)), which
+// stays under about half a pixel down to these widths.
+struct Coarser {
+    float fromPixels;
+    std::shared_ptr<Mesh> mesh;
+};
+std::vector<Coarser> coarserCopies(std::shared_ptr<Mesh> (*build)(int)) {
+    std::vector<Coarser> out = {{48, build(24)}, {24, build(16)}, {8, build(8)}, {0, build(6)}};
+    for (Coarser& c : out) c.mesh->MarkChanged();
+    return out;
 }
 
 std::shared_ptr<Mesh> plane() {
@@ -110,7 +131,7 @@ std::shared_ptr<Mesh> plane() {
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             int a = z * (n + 1) + x;
-            addQuad(*m, a, a + 1, a + n + 2, a + n + 1, Vector3::up());
+            AddQuadFacing(*m, a, a + 1, a + n + 2, a + n + 1, Vector3::up());
         }
     return m;
 }
@@ -151,18 +172,36 @@ std::shared_ptr<Mesh> buildHeightGrid(int w, int l, const std::vector<float>& h,
     for (int z = 0; z + 1 < l; ++z)
         for (int x = 0; x + 1 < w; ++x) {
             int a = z * w + x;
-            addQuad(*m, a, a + 1, a + w + 1, a + w, Vector3::up());
+            AddQuadFacing(*m, a, a + 1, a + w + 1, a + w, Vector3::up());
         }
     m->RecalculateNormals();
     m->MarkChanged();
     return m;
 }
 
-const std::shared_ptr<Mesh>& coarserVersion(const std::shared_ptr<Mesh>& mesh, float pixelsAcross) {
-    // A sphere 40 pixels across shows no facets at 6 rings, one 16 pixels across at 3.
-    static const std::shared_ptr<Mesh> spheres[2] = {sphere(6), sphere(3)};
-    if (mesh != Mesh::Primitive("Sphere") || pixelsAcross >= 40) return mesh;
-    return spheres[pixelsAcross >= 16 ? 0 : 1];
+float roundWidth(const Matrix4x4& model) {
+    float x = Vector3{model.at(0, 0), model.at(1, 0), model.at(2, 0)}.magnitude();
+    float z = Vector3{model.at(0, 2), model.at(1, 2), model.at(2, 2)}.magnitude();
+    return std::min(x, z);
+}
+
+const std::shared_ptr<Mesh>& coarserVersion(const std::shared_ptr<Mesh>& mesh, float roundPixels) {
+    // The full 32 sides hold to about 116 pixels across.
+    constexpr float kFullDetailPixels = 116;
+    struct Ladder {
+        const Mesh* full;
+        std::vector<Coarser> copies;
+    };
+    static const Ladder ladders[] = {{Mesh::Primitive("Sphere").get(), coarserCopies(sphere)},
+                                     {Mesh::Primitive("Cylinder").get(), coarserCopies(cylinder)},
+                                     {Mesh::Primitive("Capsule").get(), coarserCopies(capsule)}};
+    if (roundPixels >= kFullDetailPixels) return mesh;
+    for (const Ladder& l : ladders) {
+        if (mesh.get() != l.full) continue;
+        for (const Coarser& c : l.copies)
+            if (roundPixels >= c.fromPixels) return c.mesh;
+    }
+    return mesh;
 }
 
 }  // namespace gorge::render

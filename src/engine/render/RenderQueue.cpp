@@ -62,7 +62,15 @@ void collectScene(SceneView& out) {
                 item.texture = t->texture.path;
                 item.tiling = t->tiling;
                 item.smoothness = 0.05f;
-                addMesh(out, t->mesh(), go.transform().localToWorldMatrix(), item, b);
+                Matrix4x4 model = go.transform().localToWorldMatrix();
+                const std::vector<TerrainTile>& tiles = out.terrainTiles.Get(*t);
+                if (tiles.empty()) addMesh(out, t->mesh(), model, item, b);
+                // Each tile is its own item (and caster) with its own source: one source showing
+                // meshes that change from frame to frame would count as moving.
+                for (const TerrainTile& tile : tiles) {
+                    item.tile = &tile;
+                    addMesh(out, tile.levels.front().mesh, model, item, &tile);
+                }
             } else if (auto* d = dynamic_cast<Decal*>(b)) {
                 DrawItem item;
                 item.color = d->color;
@@ -81,6 +89,7 @@ void collectScene(SceneView& out) {
             }
         }
     }
+    out.terrainTiles.Collect();
 }
 
 bool sameMaterial(const DrawItem& a, const DrawItem& b) {
@@ -106,13 +115,12 @@ bool materialLess(const DrawItem& a, const DrawItem& b) {
     return a.texture < b.texture;
 }
 
-template <class Same>
-void splitRuns(const std::vector<const DrawItem*>& items, std::vector<Batch>& out, Same same) {
-    out.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (out.empty() || !same(*items[out.back().first], *items[i])) out.push_back({i, 0, items[i]->mesh});
-        ++out.back().count;
-    }
+// Far terrain tiles and round primitives narrow on screen are drawn with coarser copies.
+const std::shared_ptr<Mesh>& meshToDraw(const DrawItem& item, float distance, const CullLimits& limits) {
+    if (limits.pixelsPerMetre <= 0) return item.mesh;
+    if (item.tile) return item.tile->levels[PickLevel(*item.tile, distance, limits.pixelsPerMetre)].mesh;
+    float roundPixels = distance > 0 ? roundWidth(item.model) * limits.pixelsPerMetre / distance : 1e30f;
+    return coarserVersion(item.mesh, roundPixels);
 }
 }  // namespace
 
@@ -141,7 +149,7 @@ void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, Came
             out.transparent.push_back(&item);
             continue;
         }
-        const std::shared_ptr<Mesh>& mesh = limits.pixelsPerMetre > 0 ? coarserVersion(item.mesh, pixels) : item.mesh;
+        const std::shared_ptr<Mesh>& mesh = meshToDraw(item, distance, limits);
         opaque.push_back({&item, mesh.get(), &mesh, d2});
     }
     // Batches first, then the batches front to back by their nearest member, so the depth test
@@ -175,13 +183,28 @@ void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, Came
 }
 
 void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out,
-                      const std::function<bool(const DrawItem&)>& take) {
+                      const std::function<bool(const DrawItem&)>& take, float metresPerTexel) {
+    struct Caster {
+        const DrawItem* item;
+        const std::shared_ptr<Mesh>* mesh;  // what it is drawn with
+    };
+    std::vector<Caster> casters;
+    for (const DrawItem& item : view.items) {
+        if (!item.castShadows || item.transparent() || !lightFrustum.intersects(item.bounds) || (take && !take(item)))
+            continue;
+        const std::shared_ptr<Mesh>& mesh =
+            metresPerTexel > 0 ? coarserVersion(item.mesh, roundWidth(item.model) / metresPerTexel) : item.mesh;
+        casters.push_back({&item, &mesh});
+    }
+    std::stable_sort(casters.begin(), casters.end(),
+                     [](const Caster& a, const Caster& b) { return a.mesh->get() < b.mesh->get(); });
     out.items.clear();
-    for (const DrawItem& item : view.items)
-        if (item.castShadows && !item.transparent() && lightFrustum.intersects(item.bounds) && (!take || take(item)))
-            out.items.push_back(&item);
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-    splitRuns(out.items, out.batches, [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh; });
+    out.batches.clear();
+    for (const Caster& c : casters) {
+        if (out.batches.empty() || out.batches.back().mesh != *c.mesh) out.batches.push_back({out.items.size(), 0, *c.mesh});
+        ++out.batches.back().count;
+        out.items.push_back(c.item);
+    }
 }
 
 }  // namespace gorge::render

@@ -1,6 +1,6 @@
 #pragma once
-// What a frame draws, gathered from the scene without GL: mesh renderers, terrain and decals
-// as draw items, the particle systems and the light; then culled and ordered per camera, with
+// What a frame draws, gathered from the scene without GL: mesh renderers, terrain tiles and
+// decals as draw items, the particle systems and the light; then culled and ordered per camera, with
 // items that share a mesh and a material gathered into batches drawn as one instanced call.
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/RenderMath.h"
+#include "engine/render/TerrainTileCache.h"
 #include "platform/particles.h"
 #include "platform/render.h"
 
@@ -26,7 +27,8 @@ struct DrawItem {
     bool unlit = false;
     bool decal = false;         // drawn after opaque objects, pulled towards the camera
     float smoothness = 0.2f;
-    const void* source = nullptr;  // the component it comes from: the same one frame after frame
+    const void* source = nullptr;  // the component (or terrain tile) it comes from, frame after frame
+    const TerrainTile* tile = nullptr;  // a terrain tile: `mesh` is its finest level
     bool transparent() const { return decal || color.a < 0.999f; }
 };
 
@@ -34,6 +36,7 @@ struct SceneView {
     std::vector<DrawItem> items;
     std::vector<ParticleSystem*> particles;
     Light* light = nullptr;     // the first enabled light
+    TerrainTileCache terrainTiles;  // kept from frame to frame
 };
 
 void collectScene(SceneView& out);
@@ -66,9 +69,10 @@ struct CasterQueue {
     std::vector<const DrawItem*> items;
     std::vector<Batch> batches;
 };
-// `take` picks which casters (by default all).
+// `take` picks which casters (by default all). With `metresPerTexel`, round primitives that are
+// few texels across are drawn with coarser copies, as a camera does with few pixels.
 void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out,
-                      const std::function<bool(const DrawItem&)>& take = {});
+                      const std::function<bool(const DrawItem&)>& take = {}, float metresPerTexel = 0);
 
 // Same mesh, same look: the items can share one instanced draw.
 bool sameMaterial(const DrawItem& a, const DrawItem& b);

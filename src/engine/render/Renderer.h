@@ -11,6 +11,8 @@ struct RenderStats {
     int drawCalls = 0;     // in the last frame, shadow pass and UI included
     int drawnItems = 0;    // meshes drawn by cameras
     int culledItems = 0;   // meshes skipped by frustum culling
+    long triangles = 0;    // triangles sent by cameras, every copy counted
+    long shadowTriangles = 0;  // triangles sent to the shadow layers redrawn
     int cameras = 0;
     int shadowPasses = 0;  // shadow layers redrawn: 0 when the maps of an earlier frame still held
     int shadowTexels = 0;  // texels of the shadow layers redrawn

@@ -82,8 +82,10 @@ bool ShadowLayer::Draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshC
     depth.set("uLightViewProj", vp);
     instances.upload(casters.items);
     for (const Batch& b : casters.batches) {
-        instances.draw(meshes.get(b.mesh), b.first, b.count);
+        const GpuMesh& g = meshes.get(b.mesh);
+        instances.draw(g, b.first, b.count);
         ++stats.drawCalls;
+        stats.shadowTriangles += static_cast<long>(b.count) * g.indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawnKey_ = h.value();

@@ -72,13 +72,17 @@ Matrix4x4 ShadowMap::FitMoving(const Light& light, const CasterQueue& casters, V
     return boxViewProj(light, centre, half, half, still.half);
 }
 
+namespace {
+// Metres per texel of a square layer. The length of an orthographic box's first row (x) is
+// 1 / half its width, however it is turned.
+float texelOf(const Matrix4x4& vp, int size) {
+    float scale = std::sqrt(vp.m[0] * vp.m[0] + vp.m[4] * vp.m[4] + vp.m[8] * vp.m[8]);
+    return 2 / (scale * static_cast<float>(std::max(1, size)));
+}
+}  // namespace
+
 bool ShadowMap::MovingNeedsFilter(const Matrix4x4& movingVp, int movingSize, const Matrix4x4& stillVp, int stillSize) {
-    // The length of an orthographic box's first row (x) is 1 / half its width, however it is turned.
-    auto texel = [](const Matrix4x4& vp, int size) {
-        float scale = std::sqrt(vp.m[0] * vp.m[0] + vp.m[4] * vp.m[4] + vp.m[8] * vp.m[8]);
-        return 2 / (scale * static_cast<float>(std::max(1, size)));
-    };
-    return texel(movingVp, movingSize) > texel(stillVp, stillSize) * 0.25f;
+    return texelOf(movingVp, movingSize) > texelOf(stillVp, stillSize) * 0.25f;
 }
 
 void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const SceneView& view,
@@ -86,10 +90,14 @@ void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const S
                        RenderStats& stats) {
     Matrix4x4 stillVp = FitStill(light, eye, forward, still_.size());
     Frustum box = Frustum::fromViewProjection(stillVp);
-    buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return !motion.isMoving(i); });
+    // A post a few texels wide casts the same shadow with a few sides as with many.
+    buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return !motion.isMoving(i); },
+                     texelOf(stillVp, still_.size()));
     still_.Draw(stillVp, casters_, meshes, instances, depth, stats);
-    buildCasterQueue(view, box, casters_, [&](const DrawItem& i) { return motion.isMoving(i); });
+    auto moving = [&](const DrawItem& i) { return motion.isMoving(i); };
+    buildCasterQueue(view, box, casters_, moving);
     Matrix4x4 movingVp = FitMoving(light, casters_, eye, forward, still_.size(), moving_.size());
+    buildCasterQueue(view, box, casters_, moving, texelOf(movingVp, moving_.size()));
     moving_.setFiltered(MovingNeedsFilter(movingVp, moving_.size(), stillVp, still_.size()));
     moving_.Draw(movingVp, casters_, meshes, instances, depth, stats);
 }

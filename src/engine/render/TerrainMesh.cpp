@@ -19,6 +19,8 @@ void TerrainMesh::SetHeights(int width, int length, const std::vector<float>& he
             return;
         }
     mesh_ = render::buildHeightGrid(width, length, heights, cellSize);
+    width_ = width;
+    length_ = length;
 }
 
 GORGE_COMPONENT(TerrainMesh) {

@@ -2,6 +2,7 @@
 // (the renderer culls back faces, so an inside-out triangle is a hole on screen).
 #include <gtest/gtest.h>
 
+#include "engine/render/Primitives.h"
 #include "platform/render.h"
 #include "support/HeadlessWorld.h"
 
@@ -15,30 +16,60 @@ struct PrimitiveCase {
 
 class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
 
+// Every face winds the way its vertex normals point, and (for convex meshes) they point away from
+// the centre; no face has zero area (it would show nothing and still cost the rasteriser).
+void expectClosedOutwardFaces(const Mesh& mesh, bool convex, const std::string& what) {
+    ASSERT_EQ(mesh.triangles.size() % 3, 0u) << what;
+    ASSERT_EQ(mesh.normals.size(), mesh.vertices.size()) << what;
+    Vector3 centre = mesh.bounds().center;
+    int againstNormals = 0, inward = 0, collapsed = 0;
+    for (size_t i = 0; i < mesh.triangles.size(); i += 3) {
+        const int* t = &mesh.triangles[i];
+        Vector3 a = mesh.vertices[t[0]], p = mesh.vertices[t[1]], q = mesh.vertices[t[2]];
+        Vector3 n = Vector3::Cross(p - a, q - a);
+        if (n.sqrMagnitude() < 1e-12f) {
+            ++collapsed;
+            continue;
+        }
+        Vector3 vn = mesh.normals[t[0]] + mesh.normals[t[1]] + mesh.normals[t[2]];
+        if (Vector3::Dot(n, vn) <= 0) ++againstNormals;
+        if (convex && Vector3::Dot(vn, (a + p + q) / 3 - centre) <= 0) ++inward;
+    }
+    EXPECT_GT(mesh.triangles.size(), 0u) << what;
+    EXPECT_EQ(againstNormals, 0) << what;
+    EXPECT_EQ(inward, 0) << what;
+    EXPECT_EQ(collapsed, 0) << what;
+}
+
 TEST_P(Primitive, HasItsDocumentedSizeAndFacesOutwards) {
     const PrimitiveCase& c = GetParam();
     auto mesh = Mesh::Primitive(c.name);
     Bounds b = mesh->bounds();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(b.extents[i] * 2, c.size[i], 1e-3f) << c.name << " axis " << i;
-    ASSERT_EQ(mesh->triangles.size() % 3, 0u);
-    ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
-    // Every face winds the way its vertex normals point, and (for the convex ones) they point away
-    // from the centre.
     bool convex = std::string(c.name) != "Wheel" && std::string(c.name) != "Plane";
-    int againstNormals = 0, inward = 0, faces = 0;
-    for (size_t i = 0; i < mesh->triangles.size(); i += 3) {
-        const int* t = &mesh->triangles[i];
-        Vector3 a = mesh->vertices[t[0]], p = mesh->vertices[t[1]], q = mesh->vertices[t[2]];
-        Vector3 n = Vector3::Cross(p - a, q - a);
-        if (n.sqrMagnitude() < 1e-12f) continue;  // collapsed at a pole
-        ++faces;
-        Vector3 vn = mesh->normals[t[0]] + mesh->normals[t[1]] + mesh->normals[t[2]];
-        if (Vector3::Dot(n, vn) <= 0) ++againstNormals;
-        if (convex && Vector3::Dot(vn, (a + p + q) / 3 - b.center) <= 0) ++inward;
+    expectClosedOutwardFaces(*mesh, convex, c.name);
+}
+
+// What a camera draws for a round primitive small on screen is the same shape with fewer sides.
+TEST_P(Primitive, CoarserCopiesKeepTheShapeWithFewerTriangles) {
+    const PrimitiveCase& c = GetParam();
+    auto mesh = Mesh::Primitive(c.name);
+    size_t last = mesh->triangles.size();
+    for (float pixels : {60.0f, 30.0f, 10.0f, 1.0f}) {
+        const auto& copy = render::coarserVersion(mesh, pixels);
+        if (copy == mesh) continue;
+        std::string what = std::string(c.name) + " at " + std::to_string(pixels) + " pixels";
+        // Six sides across a circle leave it 0.87 as wide one way.
+        Bounds b = copy->bounds();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(b.extents[i] * 2, c.size[i], 0.14f) << what << " axis " << i;
+        expectClosedOutwardFaces(*copy, true, what);
+        EXPECT_LE(copy->triangles.size(), last) << what;
+        last = copy->triangles.size();
     }
-    EXPECT_GT(faces, 0);
-    EXPECT_EQ(againstNormals, 0) << c.name;
-    EXPECT_EQ(inward, 0) << c.name;
+    std::string name = c.name;
+    bool round = name == "Sphere" || name == "Cylinder" || name == "Capsule";
+    EXPECT_EQ(last < mesh->triangles.size(), round) << "only round primitives have coarser copies";
+    EXPECT_TRUE(render::coarserVersion(mesh, 1000) == mesh) << "large on screen: the mesh itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Primitive,

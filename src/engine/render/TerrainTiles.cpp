@@ -1,0 +1,159 @@
+#include "engine/render/TerrainTiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Primitives.h"
+
+namespace gorge::render {
+
+namespace {
+
+// A level may stray this far from the true heights on screen, and its cells grow this wide there,
+// before a finer one is drawn: past that, hills change shape and the slope paint blurs.
+constexpr float kMaxErrorPixels = 1.0f;
+constexpr float kMaxCellPixels = 24.0f;
+// Skirts hang a little deeper than the worst gap two levels can open.
+constexpr float kSkirtMargin = 0.1f;
+
+// The samples a level keeps along one side: every step-th from `first`, and the last always, so
+// that neighbouring tiles meet on the same border samples.
+std::vector<int> samplesAlong(int first, int last, int step) {
+    std::vector<int> s;
+    for (int i = first; i < last; i += step) s.push_back(i);
+    s.push_back(last);
+    return s;
+}
+
+struct LevelPlan {
+    std::vector<int> xs, zs;
+    float error = 0;
+    float cellSpan = 0;
+};
+
+class GridCut {
+public:
+    GridCut(const Mesh& grid, int width) : grid_(grid), width_(width) {}
+
+    float height(int x, int z) const { return vertex(x, z).y; }
+    const Vector3& vertex(int x, int z) const { return grid_.vertices[static_cast<size_t>(z) * width_ + x]; }
+
+    // The most the level's triangles stray from the grid's samples they cover. Cells split along
+    // the same diagonal as the grid's, from (x0, z0) to (x1, z1).
+    float errorOf(const LevelPlan& p) const {
+        float worst = 0;
+        for (size_t j = 0; j + 1 < p.zs.size(); ++j)
+            for (size_t i = 0; i + 1 < p.xs.size(); ++i) {
+                int x0 = p.xs[i], x1 = p.xs[i + 1], z0 = p.zs[j], z1 = p.zs[j + 1];
+                float h00 = height(x0, z0), h10 = height(x1, z0), h01 = height(x0, z1), h11 = height(x1, z1);
+                for (int z = z0; z <= z1; ++z)
+                    for (int x = x0; x <= x1; ++x) {
+                        float u = float(x - x0) / float(x1 - x0), v = float(z - z0) / float(z1 - z0);
+                        float h = u >= v ? h00 + u * (h10 - h00) + v * (h11 - h10) : h00 + v * (h01 - h00) + u * (h11 - h01);
+                        worst = std::max(worst, std::fabs(h - height(x, z)));
+                    }
+            }
+        return worst;
+    }
+
+    std::shared_ptr<Mesh> build(const LevelPlan& p, float skirt, int lastX, int lastZ) const {
+        auto m = std::make_shared<Mesh>();
+        const int nx = static_cast<int>(p.xs.size()), nz = static_cast<int>(p.zs.size());
+        for (int z : p.zs)
+            for (int x : p.xs) copy(*m, x, z);
+        for (int j = 0; j + 1 < nz; ++j)
+            for (int i = 0; i + 1 < nx; ++i) {
+                int a = j * nx + i;
+                AddQuadFacing(*m, a, a + 1, a + nx + 1, a + nx, Vector3::up());
+            }
+        // The grid's own outer border needs no skirt: nothing lies beyond it.
+        auto row = [&](int j) { std::vector<int> r; for (int i = 0; i < nx; ++i) r.push_back(j * nx + i); return r; };
+        auto column = [&](int i) { std::vector<int> c; for (int j = 0; j < nz; ++j) c.push_back(j * nx + i); return c; };
+        if (p.zs.front() > 0) addSkirt(*m, row(0), skirt, Vector3::back());
+        if (p.zs.back() < lastZ) addSkirt(*m, row(nz - 1), skirt, Vector3::forward());
+        if (p.xs.front() > 0) addSkirt(*m, column(0), skirt, Vector3::left());
+        if (p.xs.back() < lastX) addSkirt(*m, column(nx - 1), skirt, Vector3::right());
+        m->MarkChanged();
+        return m;
+    }
+
+private:
+    // Every attribute the grid has, so that a tile looks exactly like its part of the whole.
+    void copy(Mesh& m, int x, int z) const {
+        size_t i = static_cast<size_t>(z) * width_ + x;
+        m.vertices.push_back(grid_.vertices[i]);
+        // As the GPU copy reads them: an attribute counts when it has an entry for every vertex.
+        if (grid_.normals.size() >= grid_.vertices.size()) m.normals.push_back(grid_.normals[i]);
+        if (grid_.uv.size() >= grid_.vertices.size()) m.uv.push_back(grid_.uv[i]);
+        if (grid_.colors.size() >= grid_.vertices.size()) m.colors.push_back(grid_.colors[i]);
+    }
+
+    // A strip hanging `depth` below the border vertices, facing out of the tile, with the border's
+    // own normals and colours so that where it shows it looks like the ground beside it.
+    void addSkirt(Mesh& m, const std::vector<int>& border, float depth, Vector3 out) const {
+        int base = static_cast<int>(m.vertices.size());
+        for (int v : border) {
+            m.vertices.push_back(m.vertices[v] - Vector3::up() * depth);
+            if (!m.normals.empty()) m.normals.push_back(m.normals[v]);
+            if (!m.uv.empty()) m.uv.push_back(m.uv[v]);
+            if (!m.colors.empty()) m.colors.push_back(m.colors[v]);
+        }
+        for (size_t k = 0; k + 1 < border.size(); ++k) {
+            int low = base + static_cast<int>(k);
+            AddQuadFacing(m, border[k], border[k + 1], low + 1, low, out);
+        }
+    }
+
+    const Mesh& grid_;
+    int width_;
+};
+
+}  // namespace
+
+std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount) {
+    if (width < 2 || length < 2 || tileCells < 1 || levelCount < 1 ||
+        grid.vertices.size() != static_cast<size_t>(width) * length)
+        return {};
+    GridCut cut(grid, width);
+    const float cell = std::max(cut.vertex(1, 0).x - cut.vertex(0, 0).x, cut.vertex(0, 1).z - cut.vertex(0, 0).z);
+    const int lastX = width - 1, lastZ = length - 1;
+
+    std::vector<std::vector<LevelPlan>> plans;
+    float worstError = 0;
+    for (int z0 = 0; z0 < lastZ; z0 += tileCells)
+        for (int x0 = 0; x0 < lastX; x0 += tileCells) {
+            int x1 = std::min(lastX, x0 + tileCells), z1 = std::min(lastZ, z0 + tileCells);
+            std::vector<LevelPlan>& levels = plans.emplace_back();
+            for (int k = 0, step = 1; k < levelCount && step <= tileCells; ++k, step *= 2) {
+                LevelPlan p{samplesAlong(x0, x1, step), samplesAlong(z0, z1, step)};
+                p.error = k == 0 ? 0 : cut.errorOf(p);
+                p.cellSpan = cell * float(step);
+                worstError = std::max(worstError, p.error);
+                levels.push_back(std::move(p));
+            }
+        }
+    // One depth for every skirt: two neighbours' gap is at most the sum of their errors.
+    const float skirt = 2 * worstError + kSkirtMargin;
+    std::vector<TerrainTile> tiles;
+    tiles.reserve(plans.size());
+    for (const std::vector<LevelPlan>& levels : plans) {
+        TerrainTile& tile = tiles.emplace_back();
+        for (const LevelPlan& p : levels) tile.levels.push_back({cut.build(p, skirt, lastX, lastZ), p.error, p.cellSpan});
+        tile.bounds = tile.levels.front().mesh->bounds();
+    }
+    return tiles;
+}
+
+size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre) {
+    if (distance <= 0 || pixelsPerMetre <= 0) return 0;
+    const float pixels = pixelsPerMetre / distance;
+    size_t pick = 0;
+    for (size_t k = 1; k < tile.levels.size(); ++k) {
+        const TileLevel& level = tile.levels[k];
+        if (level.error * pixels > kMaxErrorPixels || level.cellSpan * pixels > kMaxCellPixels) break;
+        pick = k;
+    }
+    return pick;
+}
+
+}  // namespace gorge::render

@@ -1,0 +1,37 @@
+#pragma once
+// A big height-grid mesh cut into square tiles, so that a camera draws, and a shadow layer casts,
+// only the tiles it sees, and far tiles as coarser copies. A software rasteriser does every
+// vertex of a mesh it is given, seen or not, so one whole terrain costs its full grid each pass.
+//
+// Every tile takes its vertices, normals, uvs and colours from the whole mesh (the slope paint
+// included); a coarser level keeps every other sample of the one before. A skirt hangs from each
+// tile's border, facing out, so neighbours at different levels show no gap where they meet.
+
+#include <memory>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace gorge::render {
+
+struct TileLevel {
+    std::shared_ptr<Mesh> mesh;
+    float error = 0;     // metres: the most its surface strays from the grid's heights
+    float cellSpan = 0;  // metres: its widest cell, along x or z
+};
+
+struct TerrainTile {
+    Bounds bounds;                  // mesh space; holds every level with its skirt
+    std::vector<TileLevel> levels;  // finest (the grid's own samples) first
+};
+
+// Tiles of up to `tileCells` x `tileCells` cells over `grid`, a mesh of width x length samples laid
+// out as buildHeightGrid lays them (row z, sample x at z * width + x, two triangles a cell), with
+// up to `levelCount` levels each. A mesh that is not such a grid gives no tiles.
+std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount);
+
+// The coarsest level that stays within a pixel of the true heights and whose cells stay small on
+// screen, where a metre at `distance` shows `pixelsPerMetre / distance` pixels.
+size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre);
+
+}  // namespace gorge::render

@@ -1,0 +1,224 @@
+// A terrain cut into tiles must look exactly like the whole mesh: the same vertex colours,
+// normals and uvs at every sample (a tile without the slope paint shows white), every cell covered
+// once, each coarser level within its stated error, and skirts deep enough that no gap opens
+// between neighbours drawn at different levels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/TerrainTiles.h"
+#include "platform/engine.h"
+#include "platform/terrain.h"
+#include "support/HeadlessWorld.h"
+
+namespace gorge {
+namespace {
+
+using render::TerrainTile;
+
+constexpr Vector2 kCell{0.75f, 0.75f};
+
+// Rolling hills with a flat strip at the start, painted by position like the slope paint.
+std::shared_ptr<Mesh> paintedGrid(int width, int length) {
+    std::vector<float> h(static_cast<size_t>(width) * length);
+    for (int z = 0; z < length; ++z)
+        for (int x = 0; x < width; ++x)
+            h[static_cast<size_t>(z) * width + x] = z < length / 3 ? 4 : 4 + 3 * std::sin(x * 0.21f) * std::cos(z * 0.17f);
+    auto mesh = render::buildHeightGrid(width, length, h, kCell);
+    mesh->colors.resize(mesh->vertices.size());
+    for (size_t i = 0; i < mesh->vertices.size(); ++i)
+        mesh->colors[i] = {0.4f, 0.5f + 0.01f * mesh->vertices[i].x, 0.3f + 0.01f * mesh->vertices[i].z, 1};
+    mesh->MarkChanged();
+    return mesh;
+}
+
+size_t sampleIndex(Vector3 p, int width, Vector2 cell = kCell) {
+    return static_cast<size_t>(std::lround(p.z / cell.y)) * width + static_cast<size_t>(std::lround(p.x / cell.x));
+}
+
+// How far a mesh's skirt hangs: a vertex straight below an earlier one is a skirt's.
+float skirtDepth(const Mesh& m) {
+    for (size_t k = 0; k < m.vertices.size(); ++k)
+        for (size_t j = 0; j < k; ++j)
+            if (m.vertices[j].x == m.vertices[k].x && m.vertices[j].z == m.vertices[k].z)
+                return m.vertices[j].y - m.vertices[k].y;
+    return 0;
+}
+
+// The height of the mesh's ground triangles (not its skirts) above (x, z), if one covers it.
+std::optional<float> surfaceHeight(const Mesh& m, float x, float z) {
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], c = m.vertices[m.triangles[t + 2]];
+        float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::fabs(d) < 1e-6f) continue;  // a skirt: upright
+        float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+        float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+        if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+        return u * a.y + v * b.y + (1 - u - v) * c.y;
+    }
+    return std::nullopt;
+}
+
+struct GridCase {
+    const char* name;
+    int width, length, tileCells;
+};
+
+class TerrainTiles : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(TerrainTiles, CarryTheWholeMeshsAttributesAtEverySample) {
+    const GridCase& c = GetParam();
+    auto grid = paintedGrid(c.width, c.length);
+    auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    ASSERT_FALSE(tiles.empty());
+    for (const TerrainTile& tile : tiles)
+        for (const render::TileLevel& level : tile.levels) {
+            const Mesh& m = *level.mesh;
+            ASSERT_EQ(m.colors.size(), m.vertices.size());
+            ASSERT_EQ(m.normals.size(), m.vertices.size());
+            ASSERT_EQ(m.uv.size(), m.vertices.size());
+            for (size_t i = 0; i < m.vertices.size(); ++i) {
+                size_t g = sampleIndex(m.vertices[i], c.width);
+                ASSERT_LT(g, grid->vertices.size());
+                // Skirt vertices hang below their sample; everything else is the sample's.
+                EXPECT_LE(m.vertices[i].y, grid->vertices[g].y + 1e-5f);
+                EXPECT_EQ(m.colors[i], grid->colors[g]);
+                EXPECT_EQ(m.normals[i], grid->normals[g]);
+                EXPECT_EQ(m.uv[i], grid->uv[g]);
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(m.bounds().min()[axis], tile.bounds.min()[axis] - 1e-4f);
+                EXPECT_LE(m.bounds().max()[axis], tile.bounds.max()[axis] + 1e-4f);
+            }
+        }
+}
+
+TEST_P(TerrainTiles, FinestLevelsCoverEveryCellOnceFacingUp) {
+    const GridCase& c = GetParam();
+    auto grid = paintedGrid(c.width, c.length);
+    auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    size_t ground = 0;
+    for (const TerrainTile& tile : tiles) {
+        const Mesh& m = *tile.levels.front().mesh;
+        for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+            Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], d = m.vertices[m.triangles[t + 2]];
+            Vector3 n = Vector3::Cross(b - a, d - a);
+            if (std::fabs(n.y) < 1e-6f) continue;  // skirt
+            EXPECT_GT(n.y, 0) << "a ground triangle facing down is a hole from above";
+            ++ground;
+        }
+    }
+    EXPECT_EQ(ground, grid->triangles.size() / 3);
+}
+
+// Every level lies within its error of the true heights, and at every border sample the two
+// neighbours' levels, whichever are drawn, are closer than the skirt is deep.
+TEST_P(TerrainTiles, LevelsKeepToTheirErrorAndSkirtsCloseEveryGap) {
+    const GridCase& c = GetParam();
+    auto grid = paintedGrid(c.width, c.length);
+    auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    auto height = [&](int x, int z) { return grid->vertices[static_cast<size_t>(z) * c.width + x].y; };
+    const float skirt = skirtDepth(*tiles.front().levels.front().mesh);
+    if (tiles.size() > 1) {
+        EXPECT_GT(skirt, 0);
+    }
+    int tilesX = (c.width - 2) / c.tileCells + 1;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        int tx = static_cast<int>(i) % tilesX, tz = static_cast<int>(i) / tilesX;
+        int x0 = tx * c.tileCells, z0 = tz * c.tileCells;
+        int x1 = std::min(c.width - 1, x0 + c.tileCells), z1 = std::min(c.length - 1, z0 + c.tileCells);
+        for (const render::TileLevel& level : tiles[i].levels)
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    auto h = surfaceHeight(*level.mesh, x * kCell.x, z * kCell.y);
+                    ASSERT_TRUE(h) << "no ground over sample " << x << ", " << z;
+                    EXPECT_LE(std::fabs(*h - height(x, z)), level.error + 1e-4f);
+                }
+        if (tx + 1 < tilesX)  // the border with the tile on the right
+            for (const render::TileLevel& a : tiles[i].levels)
+                for (const render::TileLevel& b : tiles[i + 1].levels)
+                    for (int z = z0; z <= z1; ++z) {
+                        float x = x1 * kCell.x;
+                        float gap = std::fabs(*surfaceHeight(*a.mesh, x, z * kCell.y) - *surfaceHeight(*b.mesh, x, z * kCell.y));
+                        EXPECT_LT(gap, skirt) << "a crack at sample " << x1 << ", " << z;
+                    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, TerrainTiles,
+                         ::testing::Values(GridCase{"wholeTiles", 65, 65, 16}, GridCase{"partTilesAtTheEdges", 41, 23, 16},
+                                           GridCase{"oneTile", 9, 9, 32}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerrainTileLevels, FarTilesAreCoarserAndRoughOnesStayFinerThanFlatOnes) {
+    auto flat = render::CutHeightGrid(*render::buildHeightGrid(33, 33, std::vector<float>(33 * 33, 2), kCell), 33, 33, 32, 5);
+    auto hills = render::CutHeightGrid(*paintedGrid(33, 99), 33, 99, 32, 5);
+    ASSERT_EQ(flat.size(), 1u);
+    const TerrainTile& rough = hills.back();
+    const float pixelsPerMetre = 624;  // 720 pixels high at 60 degrees
+    EXPECT_EQ(render::PickLevel(flat[0], 5, pixelsPerMetre), 0u);
+    EXPECT_EQ(render::PickLevel(rough, 5, pixelsPerMetre), 0u);
+    size_t lastFlat = 0, lastRough = 0;
+    for (float d : {20.0f, 50.0f, 100.0f, 200.0f, 400.0f, 800.0f}) {
+        size_t f = render::PickLevel(flat[0], d, pixelsPerMetre), r = render::PickLevel(rough, d, pixelsPerMetre);
+        EXPECT_GE(f, lastFlat) << d;
+        EXPECT_GE(r, lastRough) << d;
+        EXPECT_GE(f, r) << d;
+        lastFlat = f;
+        lastRough = r;
+    }
+    EXPECT_EQ(lastFlat, flat[0].levels.size() - 1);
+    EXPECT_GT(render::PickLevel(flat[0], 100, pixelsPerMetre), render::PickLevel(rough, 100, pixelsPerMetre));
+}
+
+using TerrainTileItems = test::HeadlessWorld;
+
+// The terrain component paints its mesh after building it: the tiles drawn must be cut from the
+// painted mesh, each its own item and shadow caster, and only those in view drawn.
+TEST_F(TerrainTileItems, ATerrainIsDrawnAsPaintedTilesAndOnlyThoseInView) {
+    GameObject& go = GameObject::Create("terrain");
+    auto& terrain = go.AddComponent<Terrain>();
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(129);
+    data->setSize({256, 10, 256});
+    terrain.setTerrainData(data);
+    auto whole = go.GetComponent<TerrainMesh>()->mesh();
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->colors.size(), whole->vertices.size());
+
+    render::SceneView view;
+    render::collectScene(view);
+    ASSERT_EQ(view.items.size(), 16u);  // 128 cells a side in tiles of 32
+    std::set<const void*> sources;
+    for (const render::DrawItem& item : view.items) {
+        ASSERT_TRUE(item.tile);
+        sources.insert(item.source);
+        const Mesh& m = *item.tile->levels.back().mesh;
+        ASSERT_EQ(m.colors.size(), m.vertices.size());
+        for (size_t i = 0; i < m.vertices.size(); ++i)
+            EXPECT_EQ(m.colors[i], whole->colors[sampleIndex(m.vertices[i], 129, {2, 2})]);
+        EXPECT_TRUE(item.castShadows);
+    }
+    EXPECT_EQ(sources.size(), view.items.size());
+
+    // Low over one corner, looking along +z: the near tiles at full detail, the far ones coarser,
+    // those behind left out.
+    Vector3 eye{30, 3, 30};
+    auto frustum = render::Frustum::fromViewProjection(
+        render::viewProjection(eye, Quaternion::identity(), Matrix4x4::Perspective(60, 1.6f, 0.3f, 1000)));
+    render::CullLimits limits;
+    limits.pixelsPerMetre = 624;
+    render::CameraQueue q;
+    render::buildQueue(view, frustum, eye, q, limits);
+    EXPECT_GT(q.culled, 0);
+    ASSERT_FALSE(q.opaqueBatches.empty());
+    EXPECT_EQ(q.opaqueBatches.front().mesh, q.opaque[q.opaqueBatches.front().first]->mesh) << "nearest at full detail";
+    EXPECT_NE(q.opaqueBatches.back().mesh, q.opaque[q.opaqueBatches.back().first]->mesh) << "farthest coarser";
+}
+
+}  // namespace
+}  // namespace gorge
