@@ -9,9 +9,11 @@ namespace gorge::render {
 
 namespace {
 
-// A level may stray this far from the true heights on screen, and its cells grow this wide there,
-// before a finer one is drawn: past that, hills change shape and the slope paint blurs.
-constexpr float kMaxErrorPixels = 1.0f;
+// A level may stray this far from the true heights on screen before a finer one is drawn: past
+// that, hills change shape. Where its shading strays more than a shade of 8-bit colour, its cells
+// must also stay this small on screen, or the slope paint and the light on the slopes blur.
+constexpr float kMaxErrorPixels = 2.0f;
+constexpr float kShadeTolerance = 1.5f / 255;
 constexpr float kMaxCellPixels = 24.0f;
 // Skirts hang a little deeper than the worst gap two levels can open.
 constexpr float kSkirtMargin = 0.1f;
@@ -27,7 +29,9 @@ std::vector<int> samplesAlong(int first, int last, int step) {
 
 struct LevelPlan {
     std::vector<int> xs, zs;
+    float gap = 0;  // straight up: what a skirt must hide
     float error = 0;
+    float shadeError = 0;
     float cellSpan = 0;
 };
 
@@ -35,25 +39,52 @@ class GridCut {
 public:
     GridCut(const Mesh& grid, int width) : grid_(grid), width_(width) {}
 
-    float height(int x, int z) const { return vertex(x, z).y; }
-    const Vector3& vertex(int x, int z) const { return grid_.vertices[static_cast<size_t>(z) * width_ + x]; }
+    size_t index(int x, int z) const { return static_cast<size_t>(z) * width_ + x; }
+    const Vector3& vertex(int x, int z) const { return grid_.vertices[index(x, z)]; }
 
-    // The most the level's triangles stray from the grid's samples they cover. Cells split along
-    // the same diagonal as the grid's, from (x0, z0) to (x1, z1).
-    float errorOf(const LevelPlan& p) const {
-        float worst = 0;
+    // How far the level's triangles stray from the grid's samples they cover, in height and in
+    // shade. Cells split along the same diagonal as the grid's, from (x0, z0) to (x1, z1).
+    void measure(LevelPlan& p) const {
+        const bool coloured = grid_.colors.size() >= grid_.vertices.size();
+        const bool lit = grid_.normals.size() >= grid_.vertices.size();
         for (size_t j = 0; j + 1 < p.zs.size(); ++j)
             for (size_t i = 0; i + 1 < p.xs.size(); ++i) {
-                int x0 = p.xs[i], x1 = p.xs[i + 1], z0 = p.zs[j], z1 = p.zs[j + 1];
-                float h00 = height(x0, z0), h10 = height(x1, z0), h01 = height(x0, z1), h11 = height(x1, z1);
+                const int x0 = p.xs[i], x1 = p.xs[i + 1], z0 = p.zs[j], z1 = p.zs[j + 1];
+                const size_t corner[4] = {index(x0, z0), index(x1, z0), index(x1, z1), index(x0, z1)};
                 for (int z = z0; z <= z1; ++z)
                     for (int x = x0; x <= x1; ++x) {
                         float u = float(x - x0) / float(x1 - x0), v = float(z - z0) / float(z1 - z0);
-                        float h = u >= v ? h00 + u * (h10 - h00) + v * (h11 - h10) : h00 + v * (h01 - h00) + u * (h11 - h01);
-                        worst = std::max(worst, std::fabs(h - height(x, z)));
+                        // Weights of the corners 00, 10, 11 and 01 on the triangle that holds (u, v).
+                        float w[4] = {u >= v ? 1 - u : 1 - v, u >= v ? u - v : 0, u >= v ? v : u, u >= v ? 0 : v - u};
+                        size_t at = index(x, z);
+                        float h = 0, c[3] = {0, 0, 0};
+                        Vector3 n;
+                        for (int k = 0; k < 4; ++k) {
+                            h += w[k] * grid_.vertices[corner[k]].y;
+                            if (coloured) {
+                                const Color& ck = grid_.colors[corner[k]];
+                                c[0] += w[k] * ck.r, c[1] += w[k] * ck.g, c[2] += w[k] * ck.b;
+                            }
+                            if (lit) n += grid_.normals[corner[k]] * w[k];
+                        }
+                        // Off the triangle's plane, not straight up: a coarse cell across a
+                        // cliff leans the wall a little, it does not lift the ground by its height.
+                        const Vector3& p0 = grid_.vertices[corner[0]];
+                        const Vector3& p1 = grid_.vertices[corner[u >= v ? 1 : 2]];
+                        const Vector3& p2 = grid_.vertices[corner[u >= v ? 2 : 3]];
+                        float up = std::fabs(Vector3::Cross(p1 - p0, p2 - p0).normalized().y);
+                        float gap = std::fabs(h - grid_.vertices[at].y);
+                        p.gap = std::max(p.gap, gap);
+                        p.error = std::max(p.error, gap * up);
+                        if (coloured) {
+                            const Color& t = grid_.colors[at];
+                            p.shadeError = std::max({p.shadeError, std::fabs(c[0] - t.r), std::fabs(c[1] - t.g),
+                                                     std::fabs(c[2] - t.b)});
+                        }
+                        // A turned normal changes the light on the ground by about half as much.
+                        if (lit) p.shadeError = std::max(p.shadeError, 0.5f * (n - grid_.normals[at]).magnitude());
                     }
             }
-        return worst;
     }
 
     std::shared_ptr<Mesh> build(const LevelPlan& p, float skirt, int lastX, int lastZ) const {
@@ -119,26 +150,26 @@ std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, 
     const int lastX = width - 1, lastZ = length - 1;
 
     std::vector<std::vector<LevelPlan>> plans;
-    float worstError = 0;
+    float worstGap = 0;
     for (int z0 = 0; z0 < lastZ; z0 += tileCells)
         for (int x0 = 0; x0 < lastX; x0 += tileCells) {
             int x1 = std::min(lastX, x0 + tileCells), z1 = std::min(lastZ, z0 + tileCells);
             std::vector<LevelPlan>& levels = plans.emplace_back();
             for (int k = 0, step = 1; k < levelCount && step <= tileCells; ++k, step *= 2) {
                 LevelPlan p{samplesAlong(x0, x1, step), samplesAlong(z0, z1, step)};
-                p.error = k == 0 ? 0 : cut.errorOf(p);
+                if (k > 0) cut.measure(p);
                 p.cellSpan = cell * float(step);
-                worstError = std::max(worstError, p.error);
+                worstGap = std::max(worstGap, p.gap);
                 levels.push_back(std::move(p));
             }
         }
-    // One depth for every skirt: two neighbours' gap is at most the sum of their errors.
-    const float skirt = 2 * worstError + kSkirtMargin;
+    // One depth for every skirt: two neighbours' gap is at most the sum of their own.
+    const float skirt = 2 * worstGap + kSkirtMargin;
     std::vector<TerrainTile> tiles;
     tiles.reserve(plans.size());
     for (const std::vector<LevelPlan>& levels : plans) {
         TerrainTile& tile = tiles.emplace_back();
-        for (const LevelPlan& p : levels) tile.levels.push_back({cut.build(p, skirt, lastX, lastZ), p.error, p.cellSpan});
+        for (const LevelPlan& p : levels) tile.levels.push_back({cut.build(p, skirt, lastX, lastZ), p.error, p.shadeError, p.cellSpan});
         tile.bounds = tile.levels.front().mesh->bounds();
     }
     return tiles;
@@ -150,7 +181,8 @@ size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre) 
     size_t pick = 0;
     for (size_t k = 1; k < tile.levels.size(); ++k) {
         const TileLevel& level = tile.levels[k];
-        if (level.error * pixels > kMaxErrorPixels || level.cellSpan * pixels > kMaxCellPixels) break;
+        bool blurs = level.shadeError > kShadeTolerance && level.cellSpan * pixels > kMaxCellPixels;
+        if (level.error * pixels > kMaxErrorPixels || blurs) break;
         pick = k;
     }
     return pick;

@@ -16,8 +16,9 @@ namespace gorge::render {
 
 struct TileLevel {
     std::shared_ptr<Mesh> mesh;
-    float error = 0;     // metres: the most its surface strays from the grid's heights
-    float cellSpan = 0;  // metres: its widest cell, along x or z
+    float error = 0;       // metres: the most its surface strays from the grid's samples
+    float shadeError = 0;  // the most its colour, or the light on it, strays (0..1 a channel)
+    float cellSpan = 0;    // metres: its widest cell, along x or z
 };
 
 struct TerrainTile {
@@ -30,8 +31,9 @@ struct TerrainTile {
 // up to `levelCount` levels each. A mesh that is not such a grid gives no tiles.
 std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount);
 
-// The coarsest level that stays within a pixel of the true heights and whose cells stay small on
-// screen, where a metre at `distance` shows `pixelsPerMetre / distance` pixels.
+// The coarsest level that stays within two pixels of the grid's samples and, unless it shades the same
+// as the grid, whose cells stay small on screen; a metre at `distance` shows
+// `pixelsPerMetre / distance` pixels.
 size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre);
 
 }  // namespace gorge::render

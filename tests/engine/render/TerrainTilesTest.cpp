@@ -49,8 +49,13 @@ float skirtDepth(const Mesh& m) {
     return 0;
 }
 
-// The height of the mesh's ground triangles (not its skirts) above (x, z), if one covers it.
-std::optional<float> surfaceHeight(const Mesh& m, float x, float z) {
+struct Ground {
+    float height;
+    float up;  // of the triangle's normal: a height difference times this is the distance off its plane
+};
+
+// The mesh's ground triangle (not a skirt) above (x, z), if one covers it.
+std::optional<Ground> groundAt(const Mesh& m, float x, float z) {
     for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
         Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], c = m.vertices[m.triangles[t + 2]];
         float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
@@ -58,7 +63,7 @@ std::optional<float> surfaceHeight(const Mesh& m, float x, float z) {
         float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
         float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
         if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
-        return u * a.y + v * b.y + (1 - u - v) * c.y;
+        return Ground{u * a.y + v * b.y + (1 - u - v) * c.y, std::fabs(Vector3::Cross(b - a, c - a).normalized().y)};
     }
     return std::nullopt;
 }
@@ -134,16 +139,16 @@ TEST_P(TerrainTiles, LevelsKeepToTheirErrorAndSkirtsCloseEveryGap) {
         for (const render::TileLevel& level : tiles[i].levels)
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
-                    auto h = surfaceHeight(*level.mesh, x * kCell.x, z * kCell.y);
-                    ASSERT_TRUE(h) << "no ground over sample " << x << ", " << z;
-                    EXPECT_LE(std::fabs(*h - height(x, z)), level.error + 1e-4f);
+                    auto g = groundAt(*level.mesh, x * kCell.x, z * kCell.y);
+                    ASSERT_TRUE(g) << "no ground over sample " << x << ", " << z;
+                    EXPECT_LE(std::fabs(g->height - height(x, z)) * g->up, level.error + 1e-4f);
                 }
         if (tx + 1 < tilesX)  // the border with the tile on the right
             for (const render::TileLevel& a : tiles[i].levels)
                 for (const render::TileLevel& b : tiles[i + 1].levels)
                     for (int z = z0; z <= z1; ++z) {
                         float x = x1 * kCell.x;
-                        float gap = std::fabs(*surfaceHeight(*a.mesh, x, z * kCell.y) - *surfaceHeight(*b.mesh, x, z * kCell.y));
+                        float gap = std::fabs(groundAt(*a.mesh, x, z * kCell.y)->height - groundAt(*b.mesh, x, z * kCell.y)->height);
                         EXPECT_LT(gap, skirt) << "a crack at sample " << x1 << ", " << z;
                     }
     }
@@ -154,25 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Grids, TerrainTiles,
                                            GridCase{"oneTile", 9, 9, 32}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TerrainTileLevels, FarTilesAreCoarserAndRoughOnesStayFinerThanFlatOnes) {
+TEST(TerrainTileLevels, FarTilesAreCoarserAndPlainFlatOnesCoarsestEverywhere) {
     auto flat = render::CutHeightGrid(*render::buildHeightGrid(33, 33, std::vector<float>(33 * 33, 2), kCell), 33, 33, 32, 5);
     auto hills = render::CutHeightGrid(*paintedGrid(33, 99), 33, 99, 32, 5);
     ASSERT_EQ(flat.size(), 1u);
     const TerrainTile& rough = hills.back();
     const float pixelsPerMetre = 624;  // 720 pixels high at 60 degrees
-    EXPECT_EQ(render::PickLevel(flat[0], 5, pixelsPerMetre), 0u);
     EXPECT_EQ(render::PickLevel(rough, 5, pixelsPerMetre), 0u);
-    size_t lastFlat = 0, lastRough = 0;
-    for (float d : {20.0f, 50.0f, 100.0f, 200.0f, 400.0f, 800.0f}) {
-        size_t f = render::PickLevel(flat[0], d, pixelsPerMetre), r = render::PickLevel(rough, d, pixelsPerMetre);
-        EXPECT_GE(f, lastFlat) << d;
-        EXPECT_GE(r, lastRough) << d;
-        EXPECT_GE(f, r) << d;
-        lastFlat = f;
-        lastRough = r;
+    size_t last = 0;
+    for (float d : {5.0f, 20.0f, 50.0f, 100.0f, 200.0f, 400.0f, 800.0f}) {
+        // One colour on level ground: the coarsest level shades exactly the same.
+        EXPECT_EQ(render::PickLevel(flat[0], d, pixelsPerMetre), flat[0].levels.size() - 1) << d;
+        size_t r = render::PickLevel(rough, d, pixelsPerMetre);
+        EXPECT_GE(r, last) << d;
+        last = r;
     }
-    EXPECT_EQ(lastFlat, flat[0].levels.size() - 1);
-    EXPECT_GT(render::PickLevel(flat[0], 100, pixelsPerMetre), render::PickLevel(rough, 100, pixelsPerMetre));
+    EXPECT_GT(last, 0u);
 }
 
 using TerrainTileItems = test::HeadlessWorld;
