@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "e2e/GameWindow.h"
 #include "platform/resources.h"
@@ -65,6 +67,20 @@ TEST(MenuFlow, EscapeOpensTheExitPopupAndQuitClosesTheGame) {
     Vector2 quit = middleOf("menu", "Menu/MainMenu/ExitPopupPanelWrapper/ExitPanel/BTN_QUIT");
     game.click(quit.x, quit.y);
     EXPECT_EQ(game.waitForExit(), 0) << game.log();
+}
+
+// The menu draws with the UI's program alone: the others are built when a frame first needs them
+// (a program compiled is memory the driver keeps), and the one built is kept for the next launch.
+TEST(MenuFlow, TheMenuBuildsOnlyTheUisProgramAndKeepsIt) {
+    LocalServices services(R"({"adtype":1})");
+    GameWindow game({"--assets", services.folder}, {kTileOne});
+    ASSERT_TRUE(game.open()) << game.log();
+    ASSERT_TRUE(game.waitFor(menuBuilt)) << game.log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the tiles' pictures drawn by then
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(game.dataDir() + "/shaders"))
+        if (e.path().extension() == ".glprog") ++kept;
+    EXPECT_EQ(kept, 1) << game.log();
 }
 
 TEST(MenuFlow, AWonStageLeadsThroughTheRewardedAdToStageTwo) {

@@ -1,6 +1,6 @@
 // The real sound device: on a machine without a sound card ALSA's failed probe used to print a
 // screenful to stderr before our own one-line warning; and without any device the game plays on,
-// silently. Each test needs a process where OpenAL has not started yet (the test runner gives
+// silently. A window opens the device with its first sound, not before. Each test needs a process where OpenAL has not started yet (the test runner gives
 // every test its own), as OpenAL reads its driver list once, at its first call.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -60,14 +60,14 @@ TEST(SoundDevice, WithoutOneTheGameSaysSoOnceAndPlaysSilently) {
     windowed.headless = false;
     Engine engine;
     std::unique_ptr<AudioSystem> audio = AudioSystem::create(windowed);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("the game runs without sound"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(warnings.empty()) << "the device is opened with the first sound";
     engine.addModule(std::move(audio));
     engine.loadSceneFromText("silent", R"({"objects": [{"name": "bike", "components": [
         {"type": "AudioSource", "clip": "sounds/engine_idle.wav", "loop": true}]}]})");
     for (int i = 0; i < 10; ++i) engine.frame(0.02f);
     EXPECT_TRUE(GameObject::Find("bike")->GetComponent<AudioSource>()->isPlaying());
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the game runs without sound"), std::string::npos) << warnings[0];
     Log::RemoveListener(listener);
     Log::setQuiet(false);
 }

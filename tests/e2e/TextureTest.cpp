@@ -73,6 +73,11 @@ protected:
         return block({c[0], c[1], c[2]});
     }
 
+    // Writes an RGB picture where Resources finds it as "textures/<name>".
+    void writePicture(const std::string& name, int w, int h, const std::vector<unsigned char>& rgb) {
+        stbi_write_png((dir_ / "textures" / name).c_str(), w, h, 3, rgb.data(), w * 3);
+    }
+
     Transform* canvas = nullptr;
 
 private:
@@ -124,6 +129,38 @@ TEST_F(Pictures, ABoxFaceShowsItsPictureTheRightWayUp) {
     EXPECT_EQ(at(px, face, 0.75f, 0.25f), "green");
     EXPECT_EQ(at(px, face, 0.25f, 0.75f), "blue");
     EXPECT_EQ(at(px, face, 0.75f, 0.75f), "white");
+}
+
+// A UI picture is kept at the size it is shown (halved while it stays as large); shown larger
+// later, it is read again at the finer size instead of being stretched from the coarse copy.
+TEST_F(Pictures, APictureShownLargerIsReadAgainAtTheFinerSize) {
+    // 64 x 64, black and white squares of 2 x 2 texels: halved twice, a flat grey.
+    std::vector<unsigned char> rgb(64 * 64 * 3);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) std::fill_n(&rgb[(y * 64 + x) * 3], 3, ((x / 2 + y / 2) % 2) ? 255 : 0);
+    writePicture("fine.png", 64, 64, rgb);
+    GameObject& go = onCanvas("Fine", 20);
+    go.AddComponent<Image>().sprite = AssetPath{"textures/fine.png"};
+    Ref<RectTransform> rt = go.GetComponent<RectTransform>();
+    // The brightest and darkest red along the picture's middle row.
+    auto contrast = [&] {
+        int w = 0, h = 0;
+        std::vector<unsigned char> px = renderer->readPixels(w, h);
+        Rect r = rt->screenRect();
+        int lo = 255, hi = 0, y = static_cast<int>(r.y + r.height / 2);
+        for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x) {
+            int v = px[(static_cast<size_t>(y) * w + x) * 4];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        return hi - lo;
+    };
+    rt->sizeDelta = {16, 16};
+    frames(1);
+    EXPECT_LT(contrast(), 60) << "shown at a quarter of its size, kept as a quarter: grey";
+    rt->sizeDelta = {64, 64};
+    frames(1);
+    EXPECT_GT(contrast(), 150) << "shown at its size, the squares are back";
 }
 
 }  // namespace

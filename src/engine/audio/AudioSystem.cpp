@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/DeviceOnFirstVoice.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/audio/WavWriter.h"
@@ -31,23 +32,20 @@ VoiceParams paramsOf(const AudioSource& s, float volumeScale, bool oneShot) {
 }
 }  // namespace
 
-std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) {
+void AudioSystem::ReportOnce(LogLevel level, const std::string& line) {
     static bool reported = false;
-    auto report = [](LogLevel level, const std::string& line) {
-        if (!reported) Log::Write(level, "Audio", line);
-        reported = true;
-    };
+    if (!reported) Log::Write(level, "Audio", line);
+    reported = true;
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) {
+    if (!options.headless && options.recordAudioFile.empty())
+        return std::make_unique<AudioSystem>(std::make_unique<DeviceOnFirstVoice>());
     std::string why;
-    if (!options.headless) {
-        if (auto device = OpenAlAudio::open(OpenAlAudio::Output::Device, why)) {
-            report(LogLevel::Info, "sound on " + device->describe());
-            return std::make_unique<AudioSystem>(std::move(device));
-        }
-    }
     if (!options.recordAudioFile.empty()) {
         // Recorded runs mix on the loopback at a rate one can hear, whatever else they do.
         if (auto loopback = OpenAlAudio::open(OpenAlAudio::Output::Loopback, why, kRecordingRate)) {
-            report(LogLevel::Info, "recording the mixed sound to " + options.recordAudioFile);
+            ReportOnce(LogLevel::Info, "recording the mixed sound to " + options.recordAudioFile);
             loopback->keepRendered();
             OpenAlAudio* recorder = loopback.get();
             auto system = std::make_unique<AudioSystem>(std::move(loopback));
@@ -57,8 +55,8 @@ std::unique_ptr<AudioSystem> AudioSystem::create(const RuntimeOptions& options) 
         }
         Log::Error("Audio", "cannot record the sound to " + options.recordAudioFile + ": " + why);
     }
-    if (options.headless) report(LogLevel::Info, "headless run: sound is not mixed; voices keep time with the frames");
-    else report(LogLevel::Warning, why + "; the game runs without sound");
+    if (options.headless) ReportOnce(LogLevel::Info, "headless run: sound is not mixed; voices keep time with the frames");
+    else ReportOnce(LogLevel::Warning, why + "; the game runs without sound");
     return std::make_unique<AudioSystem>(std::make_unique<NullAudio>());
 }
 

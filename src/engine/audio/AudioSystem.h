@@ -11,6 +11,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Runtime.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 
 namespace gorge {
 
@@ -19,10 +20,12 @@ public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
-    // With a window: the default output device. A run that records its sound: OpenAL's loopback,
-    // kept. Otherwise (headless, or no device opens) nobody listens: NullAudio keeps the voices'
-    // time without mixing a sample. Which one it is gets logged once per process.
+    // With a window: the default output device, opened with the first voice. A run that records
+    // its sound: OpenAL's loopback, kept. Otherwise (headless, or no device opens) nobody listens:
+    // NullAudio keeps the voices' time without mixing a sample. Which one it is gets logged once
+    // per process (ReportOnce).
     static std::unique_ptr<AudioSystem> create(const RuntimeOptions& options);
+    static void ReportOnce(LogLevel level, const std::string& line);
     static AudioSystem* instance();
 
     const char* moduleName() const override { return "Audio"; }

@@ -8,14 +8,13 @@ EdgeFilter::~EdgeFilter() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool EdgeFilter::Build(bool gles, std::string& error) {
-    if (!program_.build("edge filter", shaders::kFullScreenVertex, shaders::kEdgeFilterFragment, gles, error))
-        return false;
-    glGenVertexArrays(1, &vao_);
-    return true;
+void EdgeFilter::Define(bool gles, ProgramBinaryCache* binaries) {
+    program_.Define("edge filter", shaders::kFullScreenVertex, shaders::kEdgeFilterFragment, gles, binaries);
 }
 
-void EdgeFilter::Draw(GLuint texture, int sceneWidth, int sceneHeight) {
+bool EdgeFilter::Draw(GLuint texture, int sceneWidth, int sceneHeight) {
+    if (!program_.Ready()) return false;
+    if (!vao_) glGenVertexArrays(1, &vao_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -28,6 +27,7 @@ void EdgeFilter::Draw(GLuint texture, int sceneWidth, int sceneHeight) {
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    return true;
 }
 
 }  // namespace gorge::render

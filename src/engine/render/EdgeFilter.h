@@ -6,8 +6,6 @@
 
 #include <epoxy/gl.h>
 
-#include <string>
-
 #include "engine/render/GlProgram.h"
 
 namespace gorge::render {
@@ -15,9 +13,11 @@ namespace gorge::render {
 class EdgeFilter {
 public:
     ~EdgeFilter();
-    bool Build(bool gles, std::string& error);
-    // Draws `texture` (the 3D view, sceneWidth x sceneHeight) into the bound target's viewport.
-    void Draw(GLuint texture, int sceneWidth, int sceneHeight);
+    // Its program is built on the first Draw: only screens with a 3D view use it.
+    void Define(bool gles, ProgramBinaryCache* binaries);
+    // Draws `texture` (the 3D view, sceneWidth x sceneHeight) into the bound target's viewport;
+    // false, drawing nothing, when the program does not build.
+    bool Draw(GLuint texture, int sceneWidth, int sceneHeight);
 
 private:
     GlProgram program_;

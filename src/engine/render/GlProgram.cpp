@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/render/ProgramBinaryCache.h"
+#include "platform/log.h"
+
 namespace gorge::render {
 
 std::string shaderPrelude(bool gles) {
@@ -31,16 +34,18 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
 }  // namespace
 
 bool GlProgram::build(const std::string& name, const std::string& vertex, const std::string& fragment, bool gles,
-                      std::string& error) {
-    std::string prelude = shaderPrelude(gles);
-    GLuint vs = compile(GL_VERTEX_SHADER, prelude + vertex, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, prelude + fragment, error) : 0;
+                      std::string& error, ProgramBinaryCache* binaries) {
+    const std::string prelude = shaderPrelude(gles), vertexSource = prelude + vertex, fragmentSource = prelude + fragment;
+    id_ = glCreateProgram();
+    if (binaries && binaries->Load(id_, vertexSource, fragmentSource)) return true;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         error = name + ": " + error;
         return false;
     }
-    id_ = glCreateProgram();
+    if (binaries) binaries->MarkRetrievable(id_);
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
     glLinkProgram(id_);
@@ -54,7 +59,23 @@ bool GlProgram::build(const std::string& name, const std::string& vertex, const 
         error = name + ": link: " + log;
         return false;
     }
+    if (binaries) binaries->Store(id_, vertexSource, fragmentSource);
     return true;
+}
+
+void GlProgram::Define(std::string name, std::string vertex, std::string fragment, bool gles,
+                       ProgramBinaryCache* binaries) {
+    pending_ = std::make_unique<Sources>(Sources{std::move(name), std::move(vertex), std::move(fragment), gles, binaries});
+}
+
+bool GlProgram::Ready() {
+    if (pending_) {
+        std::unique_ptr<Sources> s = std::move(pending_);
+        std::string error;
+        failed_ = !build(s->name, s->vertex, s->fragment, s->gles, error, s->binaries);
+        if (failed_) Log::Error("Render", "cannot draw with a shader: " + error);
+    }
+    return id_ != 0 && !failed_;
 }
 
 GlProgram::~GlProgram() {

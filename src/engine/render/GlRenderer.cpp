@@ -11,6 +11,7 @@
 #include "engine/render/Hasher.h"
 #include "engine/render/Shaders.h"
 #include "platform/log.h"
+#include "platform/system.h"
 
 namespace gorge::render {
 
@@ -88,15 +89,19 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(std::string& error) {
     bool es = window_->gles();
     using namespace shaders;
-    meshVariants_ = std::make_unique<MeshVariants>(es);
-    MeshFeatures everything{true, false, true, true, false, 4};
-    if (!meshVariants_->Build(everything, error) ||
-        !depth_.build("depth", kDepthVertex, kDepthFragment, es, error) ||
-        !sky_.build("sky", kSkyVertex, kSkyFragment, es, error) ||
-        !sun_.build("sun", kSunVertex, kSunFragment, es, error) || !edgeFilter_.Build(es, error) ||
-        !particle_.build("particle", kParticleVertex, kParticleFragment, es, error) ||
-        !ui_.build("ui", kUiVertex, kUiFragment, es, error))
-        return false;
+    // Every screen draws its UI, so a driver that cannot build that fails start-up; the others
+    // (and each mesh variant) are built on first use: a menu needs none of them.
+    auto text = [](GLenum name) { return std::string(reinterpret_cast<const char*>(glGetString(name))); };
+    binaries_ = std::make_unique<ProgramBinaryCache>(
+        System::dataDir() + "/shaders", text(GL_VENDOR) + "/" + text(GL_RENDERER) + "/" + text(GL_VERSION));
+    ProgramBinaryCache* b = binaries_.get();
+    if (!ui_.build("ui", kUiVertex, kUiFragment, es, error, b)) return false;
+    meshVariants_ = std::make_unique<MeshVariants>(es, b);
+    depth_.Define("depth", kDepthVertex, kDepthFragment, es, b);
+    sky_.Define("sky", kSkyVertex, kSkyFragment, es, b);
+    sun_.Define("sun", kSunVertex, kSunFragment, es, b);
+    particle_.Define("particle", kParticleVertex, kParticleFragment, es, b);
+    edgeFilter_.Define(es, b);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
@@ -197,7 +202,7 @@ void GlRenderer::drawFrame() {
     // The map exists only while a scene has a shadow-casting sun: menus keep its memory.
     const int mapSize = scene_.light && scene_.light->shadows && main ? Graphics::settings().shadowMapSize : 0;
     shadow_.resize(mapSize);
-    bool shadowsOn = shadow_.size() > 0 && shadow_.moving().size() > 0;
+    bool shadowsOn = shadow_.size() > 0 && shadow_.moving().size() > 0 && depth_.Ready();
     if (shadowsOn) {
         motion_.Update(scene_);
         shadow_.Update(*scene_.light, main->eye, main->forward, scene_, motion_, meshes_, *instances_, depth_, building_);
@@ -207,10 +212,8 @@ void GlRenderer::drawFrame() {
     targets_.resolveScene();
 
     targets_.bindPresent();
-    if (targets_.filtersScene()) {
-        edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight());
+    if (targets_.filtersScene() && edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight()))
         ++building_.drawCalls;
-    }
     building_.screenPasses = targets_.screenPasses();
     drawQuads(canvasQuads_);
     drawQuads(guiQuads_);
@@ -309,8 +312,6 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
     limits.smallestPixels = kSmallestPixels;
     buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, limits);
     building_.culledItems += queue_.culled;
-    particle_.use();
-    setCameraUniforms(particle_, cam);
     pass_ = {&cam, shadowsOn ? (Graphics::settings().softShadows ? 4 : 1) : 0, rs.fog && rs.fogEnd > rs.fogStart,
              ++cameraStamp_};
     glActiveTexture(GL_TEXTURE1);
@@ -347,6 +348,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
 // Over the camera's whole viewport, before anything else: meshes are drawn over it. About 40
 // window pixels a cell keeps the gradient smooth.
 void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
+    if (!sky_.Ready()) return;
     const RenderSettings& rs = RenderSettings::current();
     const int columns = std::max(1, width * targets_.width() / std::max(1, targets_.sceneWidth()) / 40);
     const int rows = std::max(1, height * targets_.height() / std::max(1, targets_.sceneHeight()) / 40);
@@ -371,7 +373,7 @@ void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
 void GlRenderer::drawSun(const CameraView& cam) {
     Vector3 toSun = scene_.light ? -scene_.light->transform().forward().normalized() : Vector3{};
     // Well off the view's axis the disc cannot be on screen (and its square would reach behind the eye).
-    if (Vector3::Dot(toSun, cam.forward) < 0.3f) return;
+    if (Vector3::Dot(toSun, cam.forward) < 0.3f || !sun_.Ready()) return;
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -444,10 +446,11 @@ void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std:
 }
 
 void GlRenderer::drawParticles(const CameraView& cam) {
-    if (scene_.particles.empty()) return;
+    if (scene_.particles.empty() || !particle_.Ready()) return;
     Vector3 right = cam.right, up = cam.up;
     std::vector<float> v;
     particle_.use();
+    setCameraUniforms(particle_, cam);
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
     useStreamLayout(3);
@@ -500,18 +503,21 @@ void GlRenderer::drawQuads(const std::vector<ui::UiQuad>& quads) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     useStreamLayout(2);
     // One draw per run of quads that share a texture.
-    size_t start = 0;
-    for (size_t i = 1; i <= quads.size(); ++i) {
-        if (i < quads.size() && quads[i].texture == quads[start].texture) continue;
+    for (size_t start = 0, end = 0; start < quads.size(); start = end) {
         const std::string& tex = quads[start].texture;
+        Vector2 shown;  // the whole picture's size on screen, at the scale of the run's largest quad
+        for (; end < quads.size() && quads[end].texture == tex; ++end) {
+            const ui::UiQuad& q = quads[end];
+            if (q.uv.z != q.uv.x) shown.x = std::max(shown.x, q.rect.width / std::abs(q.uv.z - q.uv.x));
+            if (q.uv.w != q.uv.y) shown.y = std::max(shown.y, q.rect.height / std::abs(q.uv.w - q.uv.y));
+        }
         // A picture still to come leaves its quads out; they are drawn in the frame it arrives.
-        if (GLuint id = textures_.getWithinBudget(tex)) {
+        if (GLuint id = textures_.GetPicture(tex, shown.x, shown.y)) {
             ui_.set("uCoverage", tex == ui::kFontTexture ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, id);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
             ++building_.drawCalls;
         }
-        start = i;
     }
     glDisable(GL_BLEND);
 }

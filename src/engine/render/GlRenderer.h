@@ -19,6 +19,7 @@
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/InstanceBuffer.h"
 #include "engine/render/MeshVariants.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
@@ -87,6 +88,7 @@ private:
         int stamp = 0;
     };
 
+    std::unique_ptr<ProgramBinaryCache> binaries_;
     std::unique_ptr<MeshVariants> meshVariants_;
     GlProgram depth_, sky_, sun_, particle_, ui_;
     GpuMeshCache meshes_;

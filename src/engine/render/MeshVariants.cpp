@@ -32,7 +32,7 @@ std::string MeshFeatures::defines() const {
 bool MeshVariants::Build(const MeshFeatures& f, std::string& error) {
     auto program = std::make_unique<GlProgram>();
     std::string d = f.defines();
-    bool ok = program->build("mesh", d + shaders::kMeshVertex, d + shaders::kMeshFragment, gles_, error);
+    bool ok = program->build("mesh", d + shaders::kMeshVertex, d + shaders::kMeshFragment, gles_, error, binaries_);
     programs_[f.key()] = ok ? std::move(program) : nullptr;
     return ok;
 }

@@ -31,7 +31,7 @@ struct MeshFeatures {
 
 class MeshVariants {
 public:
-    explicit MeshVariants(bool gles) : gles_(gles) {}
+    explicit MeshVariants(bool gles, ProgramBinaryCache* binaries = nullptr) : gles_(gles), binaries_(binaries) {}
     // The variant's program, built on first use; null (the error logged once) when it does not compile.
     GlProgram* Get(const MeshFeatures& f);
     // Builds a variant now, so that a shader that does not compile fails start-up.
@@ -43,6 +43,7 @@ public:
 
 private:
     bool gles_;
+    ProgramBinaryCache* binaries_;
     std::map<uint32_t, std::unique_ptr<GlProgram>> programs_;  // null: refused
     std::map<uint32_t, int> stamps_;
 };

@@ -25,4 +25,14 @@ MipLevel HalveRgba(int width, int height, const unsigned char* rgba) {
     return next;
 }
 
+int HalvingsToShow(int width, int height, float shownWidth, float shownHeight) {
+    int halvings = 0;
+    while ((width > 1 || height > 1) && std::max(1, width / 2) >= shownWidth && std::max(1, height / 2) >= shownHeight) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        ++halvings;
+    }
+    return halvings;
+}
+
 }  // namespace gorge::render

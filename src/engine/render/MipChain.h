@@ -16,4 +16,8 @@ struct MipLevel {
 // the mean of the 2x2 it covers; an odd size's last row or column is left out, a size of 1 kept.
 MipLevel HalveRgba(int width, int height, const unsigned char* rgba);
 
+// How often a width x height picture can be halved (as above) and keep at least as many texels
+// across and down as the pixels it is shown on: 0 for one shown at its size or larger.
+int HalvingsToShow(int width, int height, float shownWidth, float shownHeight);
+
 }  // namespace gorge::render

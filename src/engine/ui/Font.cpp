@@ -17,24 +17,32 @@ Font& Font::instance() {
     return font;
 }
 
-Font::Font(const std::string& path) {
+Font::Font(const std::string& path) : path_(path) {
     boxGlyph_.box = true;
     boxGlyph_.advance = bakeSize_ * 0.6f;
     boxGlyph_.x0 = bakeSize_ * 0.08f;
     boxGlyph_.x1 = bakeSize_ * 0.52f;
     boxGlyph_.y0 = -bakeSize_ * 0.7f;
     boxGlyph_.y1 = 0;
+    loaded_ = bake(atlas_);
+    if (!loaded_) Log::Error("UI", "cannot load the font '" + path + "'; text shows as boxes");
+}
 
-    std::ifstream in(path, std::ios::binary);
+std::vector<uint8_t> Font::TakeAtlas() {
+    std::vector<uint8_t> atlas = std::move(atlas_);
+    atlas_ = {};
+    if (atlas.empty() && !(loaded_ && bake(atlas))) atlas.assign(static_cast<size_t>(atlasW_) * atlasH_, 0);
+    return atlas;
+}
+
+bool Font::bake(std::vector<uint8_t>& atlas) {
+    std::ifstream in(path_, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // stb_truetype trusts its input and reads past the end of a file that is not a font: only one
     // that starts with a font's 12-byte header goes to it.
     int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
     stbtt_fontinfo info;
-    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
-        Log::Error("UI", "cannot load the font '" + path + "'; text shows as boxes");
-        return;
-    }
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) return false;
     float scale = stbtt_ScaleForPixelHeight(&info, bakeSize_);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
@@ -44,13 +52,14 @@ Font::Font(const std::string& path) {
     // Latin, Latin-1, general punctuation, arrows and box shapes cover what the game writes.
     const std::pair<uint32_t, int> wanted[] = {{32, 95}, {160, 96}, {0x2010, 0x30}, {0x2190, 8}, {0x25A0, 0x20}};
     std::vector<stbtt_packedchar> packed;
+    ranges_.clear();
     for (auto& [first, count] : wanted) {
         ranges_.push_back({first, count, packed.size()});
         packed.resize(packed.size() + count);
     }
-    atlas_.assign(static_cast<size_t>(atlasW_) * atlasH_, 0);
+    atlas.assign(static_cast<size_t>(atlasW_) * atlasH_, 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, atlas_.data(), atlasW_, atlasH_, 0, 2, nullptr)) return;
+    if (!stbtt_PackBegin(&pc, atlas.data(), atlasW_, atlasH_, 0, 2, nullptr)) return false;
     stbtt_PackSetOversampling(&pc, 1, 1);
     std::vector<stbtt_pack_range> pr;
     for (auto& r : ranges_)
@@ -70,7 +79,7 @@ Font::Font(const std::string& path) {
         // A codepoint the font itself lacks packs as an empty glyph with no advance.
         g.box = p.xadvance <= 0;
     }
-    loaded_ = true;
+    return true;
 }
 
 const Glyph& Font::glyph(uint32_t cp) const {

@@ -27,7 +27,10 @@ public:
     float ascent() const { return ascent_; }    // bake pixels above the baseline
     float lineHeight() const { return lineHeight_; }
     const Glyph& glyph(uint32_t codepoint) const;
-    const std::vector<uint8_t>& atlas() const { return atlas_; }
+    // The atlas's coverage, atlasWidth() x atlasHeight(), for the GPU. The first call hands over
+    // the pixels baked with the metrics, so that no copy stays in memory once they are uploaded;
+    // later calls (a new GL context) bake them again from the font file. Blank when not loaded.
+    std::vector<uint8_t> TakeAtlas();
     int atlasWidth() const { return atlasW_; }
     int atlasHeight() const { return atlasH_; }
     bool loaded() const { return loaded_; }
@@ -37,11 +40,15 @@ public:
 
 private:
     struct Range { uint32_t first; int count; size_t index; };
+    // Packs the glyphs from the font file into `atlas` and sets their metrics; false when the file
+    // is no font.
+    bool bake(std::vector<uint8_t>& atlas);
+    std::string path_;
     std::vector<Range> ranges_;
     std::vector<Glyph> glyphs_;
     Glyph boxGlyph_;
     std::vector<uint8_t> atlas_;
-    int atlasW_ = 1024, atlasH_ = 1024;
+    int atlasW_ = 1024, atlasH_ = 256;  // the game's glyphs at 48 px fill 1024 x 190
     float bakeSize_ = 48, ascent_ = 38, lineHeight_ = 56;
     bool loaded_ = false;
 };

@@ -66,5 +66,32 @@ TEST(HalveRgba, AnOddSidesLastColumnIsLeftOut) {
     EXPECT_EQ(half.rgba, (std::vector<unsigned char>{75, 75, 75, 75}));
 }
 
+// A UI picture is kept halved while it still has a texel for every pixel it is shown on, across
+// and down: never coarser than the screen, never finer than twice it.
+struct ShownCase {
+    const char* name;
+    int width, height;
+    float shownWidth, shownHeight;
+    int halvings;
+};
+
+class PictureHalvings : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(PictureHalvings, KeepATexelForEveryPixelShown) {
+    const ShownCase& c = GetParam();
+    EXPECT_EQ(HalvingsToShow(c.width, c.height, c.shownWidth, c.shownHeight), c.halvings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureHalvings,
+    ::testing::Values(ShownCase{"TileOnTheMenu", 320, 240, 150, 112, 1}, ShownCase{"ExactlyHalf", 320, 240, 160, 120, 1},
+                      ShownCase{"OnePixelOverHalf", 320, 240, 161, 120, 0},
+                      ShownCase{"BackdropStretchedToTheWindow", 1024, 576, 1280, 720, 0},
+                      ShownCase{"AQuarterAcross", 1024, 576, 256, 144, 2},
+                      ShownCase{"SquashedKeepsTheLargerSide", 320, 240, 40, 200, 0},
+                      ShownCase{"OddSidesRoundDown", 5, 3, 2, 1, 1}, ShownCase{"OneByOneStays", 1, 1, 0, 0, 0},
+                      ShownCase{"NothingShownGoesToOneTexel", 8, 4, 0, 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace gorge::render

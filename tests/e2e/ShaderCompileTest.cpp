@@ -1,5 +1,6 @@
-// The renderer's shaders are one source for desktop GL and phones: check that every one of them
-// also compiles and links in a GLES 3.0 context (Mesa offers one next to the desktop context).
+// The renderer's shaders are one source for desktop GL and phones: every one of them compiles
+// and links in a GL 3.3 core context and in a GLES 3.0 one (Mesa offers both). The game builds
+// most of them on first use, so a broken one would otherwise show only on the screen that needs it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,30 +11,40 @@
 namespace gorge::render {
 namespace {
 
-TEST(GlesShaders, AllCompileAsGles3) {
+struct ContextCase {
+    const char* name;
+    int profile, major, minor;
+    bool gles;
+};
+
+class Shaders : public ::testing::TestWithParam<ContextCase> {};
+
+TEST_P(Shaders, AllCompileAndLink) {
+    const ContextCase& c = GetParam();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window = SDL_CreateWindow("gles", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
+    SDL_Window* window = SDL_CreateWindow("shaders", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
-    ASSERT_FALSE(epoxy_is_desktop_gl());
+    ASSERT_EQ(epoxy_is_desktop_gl(), !c.gles);
     {
         using namespace shaders;
         const char* sources[][3] = {{"depth", kDepthVertex, kDepthFragment},
                                     {"edge filter", kFullScreenVertex, kEdgeFilterFragment},
                                     {"sky", kSkyVertex, kSkyFragment},
+                                    {"sun", kSunVertex, kSunFragment},
                                     {"particle", kParticleVertex, kParticleFragment},
                                     {"ui", kUiVertex, kUiFragment}};
         for (auto& s : sources) {
             GlProgram program;
             std::string error;
-            EXPECT_TRUE(program.build(s[0], s[1], s[2], true, error)) << error;
+            EXPECT_TRUE(program.build(s[0], s[1], s[2], c.gles, error)) << error;
         }
         // Every variant of the mesh program a material can ask for, at every quality.
-        MeshVariants variants(true);
+        MeshVariants variants(c.gles);
         for (int kind = 0; kind < 16; ++kind) {
             DrawItem item;
             item.texture = kind & 1 ? "t" : "";
@@ -53,6 +64,11 @@ TEST(GlesShaders, AllCompileAsGles3) {
     SDL_DestroyWindow(window);
     SDL_Quit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Shaders,
+                         ::testing::Values(ContextCase{"DesktopCore33", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                           ContextCase{"Gles3", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gorge::render
