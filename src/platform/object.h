@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -300,6 +301,16 @@ T& GameObject::AddComponent() {
     return ref;
 }
 
+namespace object_detail {
+// A final class is matched by its exact type, far cheaper than dynamic_cast's walk of the
+// class tree (component lookups run in every step).
+template <class T, class From>
+T* componentAs(From* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace object_detail
+
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>) {
@@ -307,7 +318,7 @@ Ref<T> GameObject::GetComponent() const {
     } else {
         for (auto& c : components_)
             if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
+                if (auto* t = object_detail::componentAs<T>(c.get())) return Ref<T>(t);
         return {};
     }
 }
@@ -317,7 +328,7 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
+            if (auto* t = object_detail::componentAs<T>(c.get())) out.emplace_back(t);
     return out;
 }
 

@@ -7,6 +7,7 @@
 //   rawImage->texture = tex->asset();   // keep `tex` as long as it is shown
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     // `rgba` holds width * height * 4 bytes, top row first. Throws std::invalid_argument when
     // the size does not match or is not positive.
     static std::shared_ptr<Texture2D> Create(int width, int height, std::vector<std::uint8_t> rgba);
+    // A picture whose pixels `paint` makes when they are first read (by the renderer: a run with
+    // no window never pays for them). `paint` must return width * height * 4 bytes.
+    static std::shared_ptr<Texture2D> CreatePainted(int width, int height,
+                                                    std::function<std::vector<std::uint8_t>()> paint);
     // The live texture of that asset name, or null.
     static std::shared_ptr<const Texture2D> Find(const std::string& name);
     // Whether a name belongs to run-time textures (live or gone) rather than to asset files.
@@ -31,16 +36,18 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    const std::vector<std::uint8_t>& rgba() const;
     // "@runtime/<n>", never reused in a process.
     const std::string& name() const { return name_; }
     AssetPath asset() const { return AssetPath{name_}; }
 
 private:
     Texture2D(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
+    static std::shared_ptr<Texture2D> Register(Texture2D* t);
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::vector<std::uint8_t> rgba_;
+    mutable std::function<std::vector<std::uint8_t>()> paint_;  // until the pixels are made
     std::string name_;
 };
 

@@ -67,15 +67,15 @@ void jointKey(const Joint& j, std::vector<float>& key) {
     key.assign({j.anchor.x, j.anchor.y, j.anchor.z, j.axis.x, j.axis.y, j.axis.z, j.connectedAnchor.x,
                 j.connectedAnchor.y, j.connectedAnchor.z, float(j.autoConfigureConnectedAnchor), float(j.enableCollision),
                 j.breakForce, j.breakTorque});
-    if (auto* h = dynamic_cast<const HingeJoint*>(&j)) {
+    if (auto* h = object_detail::componentAs<const HingeJoint>(&j)) {
         key.insert(key.end(), {float(h->useSpring), h->spring.spring, h->spring.damper, h->spring.targetPosition,
                                float(h->useLimits), h->limits.min, h->limits.max, float(h->useMotor),
                                h->motor.targetVelocity, h->motor.force});
-    } else if (auto* c = dynamic_cast<const CharacterJoint*>(&j)) {
+    } else if (auto* c = object_detail::componentAs<const CharacterJoint>(&j)) {
         key.insert(key.end(), {c->swingAxis.x, c->swingAxis.y, c->swingAxis.z, c->lowTwistLimit.limit,
                                c->highTwistLimit.limit, c->swing1Limit.limit, c->swing2Limit.limit,
                                c->twistLimitSpring.spring, c->swingLimitSpring.spring});
-    } else if (auto* s = dynamic_cast<const SpringJoint*>(&j)) {
+    } else if (auto* s = object_detail::componentAs<const SpringJoint>(&j)) {
         key.insert(key.end(), {s->spring, s->damper, s->minDistance, s->maxDistance});
     }
 }

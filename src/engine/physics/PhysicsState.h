@@ -130,6 +130,7 @@ struct ColliderState {
     ObjectTag tag;
     bool inObjectWorld = false;
     ShapeKey builtKey;                      // shape parameters the shape was built from
+    uint64_t keyStamp = 0;                  // transform stamp when the key's scale was read
     ShapeKind kind = ShapeKind::Unknown;
     uint64_t seenStamp = 0;
     Pose localToBody;                       // pose relative to the body's object

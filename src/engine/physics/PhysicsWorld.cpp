@@ -97,7 +97,8 @@ PhysicsWorld::PhysicsWorld() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<WatchedBroadphase>();
+    rays_ = std::make_unique<RayRegions>(*broadphase_);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     // Static objects keep their boxes; we update the few that scripts move.
@@ -198,8 +199,15 @@ void PhysicsWorld::syncColliders() {
             if (wanted && owner) PhysicsAccess::state(*owner).wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
-        shapeKey(*c, c->transform().lossyScale(), key);
-        if (wanted != st.wanted || owner != st.body || key != st.builtKey) {
+        // Most colliders stand still with the settings they were built with: they cost a look at
+        // their settings and their transform's stamp, no new key.
+        uint64_t stamp = c->transform().changeStamp();
+        bool same = wanted == st.wanted && owner == st.body && stamp == st.keyStamp && shapeFieldsMatch(*c, st.builtKey);
+        if (!same) {
+            shapeKey(*c, c->transform().lossyScale(), key);
+            st.keyStamp = stamp;
+        }
+        if (!same && (wanted != st.wanted || owner != st.body || key != st.builtKey)) {
             if (st.body) markBodyDirty(*st.body);
             if (st.object && st.inObjectWorld) {
                 world_->removeCollisionObject(st.object.get());
@@ -210,7 +218,7 @@ void PhysicsWorld::syncColliders() {
             st.builtKey = key;
             st.built = false;
             if (wanted) rebuildCollider(*c, owner);
-        } else if (wanted && st.built && st.seenStamp != c->transform().changeStamp()) {
+        } else if (wanted && st.built && st.seenStamp != stamp) {
             // Moved by a script (or with its parent): static and free trigger objects follow,
             // a compound child that moved against its body rebuilds the body's shape.
             if (!owner) {

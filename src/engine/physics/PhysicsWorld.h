@@ -16,6 +16,8 @@
 
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsState.h"
+#include "engine/physics/RayRegions.h"
+#include "engine/physics/WatchedBroadphase.h"
 
 namespace gorge {
 
@@ -125,7 +127,8 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<WatchedBroadphase> broadphase_;
+    std::unique_ptr<RayRegions> rays_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Vector3 gravity_{0, -9.81f, 0};

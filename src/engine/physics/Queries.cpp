@@ -104,7 +104,7 @@ bool PhysicsWorld::Raycast(const RayQuery& q, RaycastHit& hit) {
     float length = 0;
     if (!prepare(q, from, to, length)) return false;
     ClosestCallback cb(from, to, q);
-    walkRay(*world_, from, to, cb);
+    walkRay(*rays_, from, to, cb);
     if (!cb.hasHit() || !cb.collider) return false;
     hit.point = fromBt(cb.m_hitPointWorld);
     hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
@@ -120,7 +120,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const RayQuery& q) {
     std::vector<RaycastHit> out;
     if (!prepare(q, from, to, length)) return out;
     AllCallback cb(from, to, q);
-    walkRay(*world_, from, to, cb);
+    walkRay(*rays_, from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [fraction, hit] : cb.hits) {
         hit.distance = fraction * length;

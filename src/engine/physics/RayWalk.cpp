@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/RayRegions.h"
+
 namespace gorge {
 
 namespace {
@@ -30,13 +32,7 @@ struct Walk : btBroadphaseRayCallback {
 
     Walk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
         : from(f), to(t), fromT(btMatrix3x3::getIdentity(), f), toT(btMatrix3x3::getIdentity(), t), result(r) {
-        // The broadphase's cached ray, set up as btCollisionWorld::rayTest does.
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
+        aimBroadphaseRay(*this, from, to);
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -104,10 +100,10 @@ bool rayEntersBox(const btVector3& from, const btVector3& to, const btTransform&
     return true;
 }
 
-void walkRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void walkRay(RayRegions& regions, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
     Walk walk(from, to, result);
-    world.getBroadphase()->rayTest(from, to, walk);
+    regions.rayTest(from, to, walk);
 }
 
 }  // namespace gorge

@@ -8,9 +8,11 @@
 
 namespace gorge {
 
+class RayRegions;
+
 // Reports hits to `result` as btCollisionWorld::rayTest does. A compound's children are reported
 // with LocalShapeInfo{m_shapePart = -1, m_triangleIndex = child index}.
-void walkRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void walkRay(RayRegions& regions, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result);
 
 // Where a segment enters an oriented box from outside: the fraction along from..to and the world

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gorge {
 
@@ -115,44 +116,61 @@ physics_detail::ShapeKind kindOf(const Collider& c) {
     return ShapeKind::Other;
 }
 
-}  // namespace
-
-void shapeKey(const Collider& c, Vector3 scale, physics_detail::ShapeKey& key) {
+// Hands the settings a shape is built from to `add`, a few numbers at a time, in key order.
+template <class Add>
+void shapeFields(const Collider& c, Add&& add) {
     using physics_detail::ShapeKind;
     auto& st = PhysicsAccess::state(c);
     if (st.kind == ShapeKind::Unknown) st.kind = kindOf(c);
-    key.clear();
-    key.append({scale.x, scale.y, scale.z});
     switch (st.kind) {
         case ShapeKind::Box: {
             auto& b = static_cast<const BoxCollider&>(c);
-            key.append({0, b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
+            add({0, b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
             break;
         }
         case ShapeKind::Sphere: {
             auto& s = static_cast<const SphereCollider&>(c);
-            key.append({1, s.center.x, s.center.y, s.center.z, s.radius});
+            add({1, s.center.x, s.center.y, s.center.z, s.radius});
             break;
         }
         case ShapeKind::Capsule: {
             auto& k = static_cast<const CapsuleCollider&>(c);
-            key.append({2, k.center.x, k.center.y, k.center.z, k.radius, k.height, float(k.direction)});
+            add({2, k.center.x, k.center.y, k.center.z, k.radius, k.height, float(k.direction)});
             break;
         }
         case ShapeKind::Mesh: {
             auto& m = static_cast<const MeshCollider&>(c);
-            key.append({3, float(m.convex), float(m.vertices.size()), float(m.triangles.size()), float(st.meshVersion)});
+            add({3, float(m.convex), float(m.vertices.size()), float(m.triangles.size()), float(st.meshVersion)});
             break;
         }
         case ShapeKind::Terrain: {
             auto& t = static_cast<const TerrainCollider&>(c);
-            key.append({4, float(t.heightmapResolution), t.size.x, t.size.y, t.size.z, float(t.heights.size()),
-                        float(st.meshVersion)});
+            add({4, float(t.heightmapResolution), t.size.x, t.size.y, t.size.z, float(t.heights.size()),
+                 float(st.meshVersion)});
             break;
         }
         default: break;
     }
-    key.append({c.isTrigger ? 1.0f : 0.0f});
+    add({c.isTrigger ? 1.0f : 0.0f});
+}
+
+}  // namespace
+
+void shapeKey(const Collider& c, Vector3 scale, physics_detail::ShapeKey& key) {
+    key.clear();
+    key.append({scale.x, scale.y, scale.z});
+    shapeFields(c, [&](std::initializer_list<float> values) { key.append(values); });
+}
+
+bool shapeFieldsMatch(const Collider& c, const physics_detail::ShapeKey& key) {
+    size_t at = 3;  // after the scale
+    bool same = key.size >= at;
+    shapeFields(c, [&](std::initializer_list<float> values) {
+        same = same && at + values.size() <= key.size &&
+               std::memcmp(values.begin(), &key.values[at], values.size() * sizeof(float)) == 0;
+        at += values.size();
+    });
+    return same && at == key.size;
 }
 
 bool buildShape(Collider& c, Vector3 scale, physics_detail::ColliderState& st, Vector3& offset, std::string& error) {

@@ -12,6 +12,8 @@ namespace gorge {
 // The parameters a collider's shape is built from, with the transform's scale. Cheap to compute
 // every step; a change means a rebuild.
 void shapeKey(const Collider& c, Vector3 scale, physics_detail::ShapeKey& key);
+// Whether the collider's settings are still those of `key` (its scale is not looked at).
+bool shapeFieldsMatch(const Collider& c, const physics_detail::ShapeKey& key);
 
 // Builds the shape into the collider's state. Returns false with `error` set when the settings
 // are unusable (the collider then stays out of the world). `offset` is the shape's origin in the

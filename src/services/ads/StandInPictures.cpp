@@ -72,17 +72,19 @@ void paintPicture(Pixels& px, int hueIndex, int width, int height) {
 using Painter = void (*)(Pixels&, int hueIndex, int width, int height);
 
 // Every stage load brings its ads again, each asking for one of the same few pictures (a seed
-// only picks the colour): each one is painted once per process, and copying it costs far less
-// than painting it again.
+// only picks the colour): each one is painted once per process, when first shown, and copying it
+// costs far less than painting it again. A run without a window shows none and paints none.
 std::shared_ptr<Texture2D> painted(Painter paint, int seed, int width, int height) {
-    static std::map<std::tuple<Painter, int, int, int>, Pixels> done;
     const int hueIndex = static_cast<int>(static_cast<unsigned>(seed) % kHues);
-    auto [at, fresh] = done.try_emplace({paint, hueIndex, width, height});
-    if (fresh) {
-        at->second.resize(static_cast<size_t>(width) * height * 4);
-        paint(at->second, hueIndex, width, height);
-    }
-    return Texture2D::Create(width, height, Pixels(at->second));
+    return Texture2D::CreatePainted(width, height, [=] {
+        static std::map<std::tuple<Painter, int, int, int>, Pixels> done;
+        auto [at, fresh] = done.try_emplace({paint, hueIndex, width, height});
+        if (fresh) {
+            at->second.resize(static_cast<size_t>(width) * height * 4);
+            paint(at->second, hueIndex, width, height);
+        }
+        return at->second;
+    });
 }
 }  // namespace
 
