@@ -192,8 +192,11 @@ void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, Caster
     for (const DrawItem& item : view.items) {
         if (!item.castShadows || item.transparent() || !lightFrustum.intersects(item.bounds) || (take && !take(item)))
             continue;
+        // Ground drawn coarser than the camera draws it would shadow itself where it bulges.
         const std::shared_ptr<Mesh>& mesh =
-            metresPerTexel > 0 ? coarserVersion(item.mesh, roundWidth(item.model) / metresPerTexel) : item.mesh;
+            item.tile               ? item.tile->levels[ExactLevel(*item.tile)].mesh
+            : metresPerTexel > 0 ? coarserVersion(item.mesh, roundWidth(item.model) / metresPerTexel)
+                                 : item.mesh;
         casters.push_back({&item, &mesh});
     }
     std::stable_sort(casters.begin(), casters.end(),

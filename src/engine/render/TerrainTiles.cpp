@@ -15,6 +15,8 @@ namespace {
 constexpr float kMaxErrorPixels = 2.0f;
 constexpr float kShadeTolerance = 1.5f / 255;
 constexpr float kMaxCellPixels = 24.0f;
+// Closer than this to every sample is on the ground, for a shadow map (metres).
+constexpr float kExactError = 1e-4f;
 // Skirts hang a little deeper than the worst gap two levels can open.
 constexpr float kSkirtMargin = 0.1f;
 
@@ -185,6 +187,12 @@ size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre) 
         if (level.error * pixels > kMaxErrorPixels || blurs) break;
         pick = k;
     }
+    return pick;
+}
+
+size_t ExactLevel(const TerrainTile& tile) {
+    size_t pick = 0;
+    while (pick + 1 < tile.levels.size() && tile.levels[pick + 1].error < kExactError) ++pick;
     return pick;
 }
 

@@ -36,4 +36,9 @@ std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, 
 // `pixelsPerMetre / distance` pixels.
 size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre);
 
+// The coarsest level that lies on the grid's samples (level ground, where the plain coarse cells
+// are exact): what a shadow layer draws, since depth needs no shading and a level off the ground
+// would shadow the ground drawn at another.
+size_t ExactLevel(const TerrainTile& tile);
+
 }  // namespace gorge::render

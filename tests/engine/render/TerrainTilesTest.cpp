@@ -175,6 +175,9 @@ TEST(TerrainTileLevels, FarTilesAreCoarserAndPlainFlatOnesCoarsestEverywhere) {
         last = r;
     }
     EXPECT_GT(last, 0u);
+    // Shadow layers draw level ground at its coarsest, hills as they are.
+    EXPECT_EQ(render::ExactLevel(flat[0]), flat[0].levels.size() - 1);
+    EXPECT_EQ(render::ExactLevel(rough), 0u);
 }
 
 using TerrainTileItems = test::HeadlessWorld;
