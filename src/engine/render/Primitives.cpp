@@ -109,15 +109,15 @@ std::shared_ptr<Mesh> capsule(int segments = 32) {
     return lathe(profile, segments, false);
 }
 
-// Coarser copies of a round primitive, finest first, and the narrowest width on screen (pixels)
-// each is good for: a polygon of n sides strays from its circle by r (1 - cos(pi / n)), which
-// stays under about half a pixel down to these widths.
+// Coarser copies of a round primitive, finest first, each with the narrowest width on screen
+// (pixels) it is drawn at; it serves up to where the next finer one starts. A polygon of n sides
+// strays from its circle by r (1 - cos(pi / n)): about half a pixel at the top of each range.
 struct Coarser {
     float fromPixels;
     std::shared_ptr<Mesh> mesh;
 };
 std::vector<Coarser> coarserCopies(std::shared_ptr<Mesh> (*build)(int)) {
-    std::vector<Coarser> out = {{48, build(24)}, {24, build(16)}, {8, build(8)}, {0, build(6)}};
+    std::vector<Coarser> out = {{48, build(24)}, {24, build(16)}, {13, build(12)}, {8, build(8)}, {0, build(6)}};
     for (Coarser& c : out) c.mesh->MarkChanged();
     return out;
 }
@@ -186,7 +186,7 @@ float roundWidth(const Matrix4x4& model) {
 }
 
 const std::shared_ptr<Mesh>& coarserVersion(const std::shared_ptr<Mesh>& mesh, float roundPixels) {
-    // The full 32 sides hold to about 116 pixels across.
+    // Wider than this, 24 sides would show: the full 32 are drawn.
     constexpr float kFullDetailPixels = 116;
     struct Ladder {
         const Mesh* full;

@@ -55,7 +55,7 @@ TEST_P(Primitive, CoarserCopiesKeepTheShapeWithFewerTriangles) {
     const PrimitiveCase& c = GetParam();
     auto mesh = Mesh::Primitive(c.name);
     size_t last = mesh->triangles.size();
-    for (float pixels : {60.0f, 30.0f, 10.0f, 1.0f}) {
+    for (float pixels : {60.0f, 30.0f, 20.0f, 10.0f, 1.0f}) {
         const auto& copy = render::coarserVersion(mesh, pixels);
         if (copy == mesh) continue;
         std::string what = std::string(c.name) + " at " + std::to_string(pixels) + " pixels";
