@@ -9,9 +9,10 @@ namespace gorge::render {
 
 namespace {
 
-// A level may stray this far from the true heights on screen before a finer one is drawn: past
-// that, hills change shape. Where its shading strays more than a shade of 8-bit colour, its cells
-// must also stay this small on screen, or the slope paint and the light on the slopes blur.
+// A level may stray this far from the grid's samples on screen before a finer one is drawn: past
+// that, hills change shape. Where its shading strays more than one and a half steps of 8-bit
+// colour, its cells must also stay this small on screen, or the slope paint and the light on the
+// slopes blur.
 constexpr float kMaxErrorPixels = 2.0f;
 constexpr float kShadeTolerance = 1.5f / 255;
 constexpr float kMaxCellPixels = 24.0f;
@@ -100,8 +101,13 @@ public:
                 AddQuadFacing(*m, a, a + 1, a + nx + 1, a + nx, Vector3::up());
             }
         // The grid's own outer border needs no skirt: nothing lies beyond it.
-        auto row = [&](int j) { std::vector<int> r; for (int i = 0; i < nx; ++i) r.push_back(j * nx + i); return r; };
-        auto column = [&](int i) { std::vector<int> c; for (int j = 0; j < nz; ++j) c.push_back(j * nx + i); return c; };
+        auto line = [](int first, int count, int stride) {
+            std::vector<int> v;
+            for (int k = 0; k < count; ++k) v.push_back(first + k * stride);
+            return v;
+        };
+        auto row = [&](int j) { return line(j * nx, nx, 1); };
+        auto column = [&](int i) { return line(i, nz, nx); };
         if (p.zs.front() > 0) addSkirt(*m, row(0), skirt, Vector3::back());
         if (p.zs.back() < lastZ) addSkirt(*m, row(nz - 1), skirt, Vector3::forward());
         if (p.xs.front() > 0) addSkirt(*m, column(0), skirt, Vector3::left());
@@ -113,7 +119,7 @@ public:
 private:
     // Every attribute the grid has, so that a tile looks exactly like its part of the whole.
     void copy(Mesh& m, int x, int z) const {
-        size_t i = static_cast<size_t>(z) * width_ + x;
+        size_t i = index(x, z);
         m.vertices.push_back(grid_.vertices[i]);
         // As the GPU copy reads them: an attribute counts when it has an entry for every vertex.
         if (grid_.normals.size() >= grid_.vertices.size()) m.normals.push_back(grid_.normals[i]);
