@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "support/TempFolder.h"
 
 namespace gorge {
 namespace {
@@ -51,25 +52,19 @@ TEST(SoundDevice, ProbingAlsaPrintsNothingOfItsOwn) {
 
 TEST(SoundDevice, WithoutOneTheGameSaysSoOnceAndPlaysSilently) {
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // OpenAL then has no output at all
-    std::vector<std::string> warnings;
-    Log::setQuiet(true);
-    int listener = Log::AddListener([&](LogLevel level, std::string_view tag, std::string_view msg) {
-        if (level == LogLevel::Warning) warnings.push_back(std::string(tag) + ": " + std::string(msg));
-    });
+    test::TempDataDir dataDir;  // its listener goes with it, even when an assertion ends the test early
     RuntimeOptions windowed;
     windowed.headless = false;
     Engine engine;
     std::unique_ptr<AudioSystem> audio = AudioSystem::create(windowed);
-    EXPECT_TRUE(warnings.empty()) << "the device is opened with the first sound";
+    EXPECT_TRUE(dataDir.logged.empty()) << "the device is opened with the first sound";
     engine.addModule(std::move(audio));
     engine.loadSceneFromText("silent", R"({"objects": [{"name": "bike", "components": [
         {"type": "AudioSource", "clip": "sounds/engine_idle.wav", "loop": true}]}]})");
     for (int i = 0; i < 10; ++i) engine.frame(0.02f);
     EXPECT_TRUE(GameObject::Find("bike")->GetComponent<AudioSource>()->isPlaying());
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("the game runs without sound"), std::string::npos) << warnings[0];
-    Log::RemoveListener(listener);
-    Log::setQuiet(false);
+    ASSERT_EQ(dataDir.logged.size(), 1u);
+    EXPECT_NE(dataDir.logged[0].find("the game runs without sound"), std::string::npos) << dataDir.logged[0];
 }
 
 }  // namespace
