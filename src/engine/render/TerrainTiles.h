@@ -4,8 +4,10 @@
 // vertex of a mesh it is given, seen or not, so one whole terrain costs its full grid each pass.
 //
 // Every tile takes its vertices, normals, uvs and colours from the whole mesh (the slope paint
-// included); a coarser level keeps every other sample of the one before. A skirt hangs from each
-// tile's border, facing out, so neighbours at different levels show no gap where they meet.
+// included); a coarser level keeps every other sample of the one before, and both sides of any
+// wall (a cell far steeper than it is wide), so that a wall stays exact and does not hold its tile
+// at full detail. A skirt hangs from each tile's border, facing out, so neighbours at different
+// levels show no gap where they meet.
 
 #include <memory>
 #include <vector>
