@@ -10,12 +10,12 @@ namespace gorge::render {
 namespace {
 
 // A level may stray this far from the grid's samples on screen before a finer one is drawn: past
-// that, hills change shape. Where its shading strays more than one and a half steps of 8-bit
+// that, hills change shape (at this much only far outlines against the sky move, by a pixel). Where its shading strays more than one and a half steps of 8-bit
 // colour, its cells must also stay this small on screen, or the slope paint and the light on the
 // slopes blur.
-constexpr float kMaxErrorPixels = 2.0f;
+constexpr float kMaxErrorPixels = 3.0f;
 constexpr float kShadeTolerance = 1.5f / 255;
-constexpr float kMaxCellPixels = 24.0f;
+constexpr float kMaxCellPixels = 32.0f;
 // Closer than this to every sample is on the ground, for a shadow map (metres).
 constexpr float kExactError = 1e-4f;
 // Skirts hang a little deeper than the worst gap two levels can open.

@@ -33,7 +33,7 @@ struct TerrainTile {
 // up to `levelCount` levels each. A mesh that is not such a grid gives no tiles.
 std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount);
 
-// The coarsest level that stays within two pixels of the grid's samples and, unless it shades the same
+// The coarsest level that stays within three pixels of the grid's samples and, unless it shades the same
 // as the grid, whose cells stay small on screen; a metre at `distance` shows
 // `pixelsPerMetre / distance` pixels.
 size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre);
