@@ -10,9 +10,9 @@ namespace gorge::render {
 namespace {
 
 // A level may stray this far from the grid's samples on screen before a finer one is drawn: past
-// that, hills change shape (at this much only far outlines against the sky move, by a pixel). Where its shading strays more than one and a half steps of 8-bit
-// colour, its cells must also stay this small on screen, or the slope paint and the light on the
-// slopes blur.
+// that, hills change shape (at this much only far outlines against the sky move, by a pixel).
+// Where its shading strays more than one and a half steps of 8-bit colour, its cells must also
+// stay this small on screen, or the slope paint and the light on the slopes blur.
 constexpr float kMaxErrorPixels = 3.0f;
 constexpr float kShadeTolerance = 1.5f / 255;
 constexpr float kMaxCellPixels = 32.0f;
