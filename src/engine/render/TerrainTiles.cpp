@@ -10,23 +10,31 @@ namespace gorge::render {
 namespace {
 
 // A level may stray this far from the grid's samples on screen before a finer one is drawn: past
-// that, hills change shape. Where its shading strays more than one and a half steps of 8-bit
-// colour, its cells must also stay this small on screen, or the slope paint and the light on the
-// slopes blur.
-constexpr float kMaxErrorPixels = 2.0f;
+// that, hills change shape (at this much only far outlines against the sky move, by a pixel).
+// Where its shading strays more than one and a half steps of 8-bit colour, its cells must also
+// stay this small on screen, or the slope paint and the light on the slopes blur.
+constexpr float kMaxErrorPixels = 3.0f;
 constexpr float kShadeTolerance = 1.5f / 255;
-constexpr float kMaxCellPixels = 24.0f;
+constexpr float kMaxCellPixels = 32.0f;
 // Closer than this to every sample is on the ground, for a shadow map (metres).
 constexpr float kExactError = 1e-4f;
 // Skirts hang a little deeper than the worst gap two levels can open.
 constexpr float kSkirtMargin = 0.1f;
+// A cell rising more than this many times its width is a wall, such as where a generated block of
+// heights ends inside a bigger grid. A coarse cell stepping over it leans the wall by its whole
+// width, which would keep the tile at full detail; every level keeps the wall's samples instead.
+constexpr float kWallSlope = 4.0f;
 
-// The samples a level keeps along one side: every step-th from `first`, and the last always, so
-// that neighbouring tiles meet on the same border samples.
-std::vector<int> samplesAlong(int first, int last, int step) {
+// The samples a level keeps along one side: every step-th from `first`, the walls' own, and the
+// last always, so that neighbouring tiles meet on the same border samples.
+std::vector<int> samplesAlong(int first, int last, int step, const std::vector<int>& walls) {
     std::vector<int> s;
     for (int i = first; i < last; i += step) s.push_back(i);
     s.push_back(last);
+    for (int i : walls)
+        if (i > first && i < last) s.push_back(i);
+    std::sort(s.begin(), s.end());
+    s.erase(std::unique(s.begin(), s.end()), s.end());
     return s;
 }
 
@@ -44,6 +52,21 @@ public:
 
     size_t index(int x, int z) const { return static_cast<size_t>(z) * width_ + x; }
     const Vector3& vertex(int x, int z) const { return grid_.vertices[index(x, z)]; }
+
+    // The columns (`alongX`) or rows between `first` and `last` that a wall crosses anywhere in the
+    // tile's span [across0, across1] the other way: both its sides, and the samples beside them,
+    // whose normals the wall turns, so that the cells next to it shade as the grid's do.
+    std::vector<int> wallSamples(int first, int last, int across0, int across1, bool alongX, float cell) const {
+        std::vector<int> keep;
+        for (int i = first; i < last; ++i)
+            for (int a = across0; a <= across1; ++a) {
+                float rise = alongX ? vertex(i + 1, a).y - vertex(i, a).y : vertex(a, i + 1).y - vertex(a, i).y;
+                if (std::fabs(rise) <= kWallSlope * cell) continue;
+                for (int k = i - 1; k <= i + 2; ++k) keep.push_back(k);
+                break;
+            }
+        return keep;
+    }
 
     // How far the level's triangles stray from the grid's samples they cover, in height and in
     // shade. Cells split along the same diagonal as the grid's, from (x0, z0) to (x1, z1).
@@ -154,7 +177,8 @@ std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, 
         grid.vertices.size() != static_cast<size_t>(width) * length)
         return {};
     GridCut cut(grid, width);
-    const float cell = std::max(cut.vertex(1, 0).x - cut.vertex(0, 0).x, cut.vertex(0, 1).z - cut.vertex(0, 0).z);
+    const float cellX = cut.vertex(1, 0).x - cut.vertex(0, 0).x, cellZ = cut.vertex(0, 1).z - cut.vertex(0, 0).z;
+    const float cell = std::max(cellX, cellZ);
     const int lastX = width - 1, lastZ = length - 1;
 
     std::vector<std::vector<LevelPlan>> plans;
@@ -163,8 +187,10 @@ std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, 
         for (int x0 = 0; x0 < lastX; x0 += tileCells) {
             int x1 = std::min(lastX, x0 + tileCells), z1 = std::min(lastZ, z0 + tileCells);
             std::vector<LevelPlan>& levels = plans.emplace_back();
+            const std::vector<int> wallsX = cut.wallSamples(x0, x1, z0, z1, true, cellX);
+            const std::vector<int> wallsZ = cut.wallSamples(z0, z1, x0, x1, false, cellZ);
             for (int k = 0, step = 1; k < levelCount && step <= tileCells; ++k, step *= 2) {
-                LevelPlan p{samplesAlong(x0, x1, step), samplesAlong(z0, z1, step)};
+                LevelPlan p{samplesAlong(x0, x1, step, wallsX), samplesAlong(z0, z1, step, wallsZ)};
                 if (k > 0) cut.measure(p);
                 p.cellSpan = cell * float(step);
                 worstGap = std::max(worstGap, p.gap);

@@ -4,8 +4,10 @@
 // vertex of a mesh it is given, seen or not, so one whole terrain costs its full grid each pass.
 //
 // Every tile takes its vertices, normals, uvs and colours from the whole mesh (the slope paint
-// included); a coarser level keeps every other sample of the one before. A skirt hangs from each
-// tile's border, facing out, so neighbours at different levels show no gap where they meet.
+// included); a coarser level keeps every other sample of the one before, and both sides of any
+// wall (a cell far steeper than it is wide), so that a wall stays exact and does not hold its tile
+// at full detail. A skirt hangs from each tile's border, facing out, so neighbours at different
+// levels show no gap where they meet.
 
 #include <memory>
 #include <vector>
@@ -31,7 +33,7 @@ struct TerrainTile {
 // up to `levelCount` levels each. A mesh that is not such a grid gives no tiles.
 std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount);
 
-// The coarsest level that stays within two pixels of the grid's samples and, unless it shades the same
+// The coarsest level that stays within three pixels of the grid's samples and, unless it shades the same
 // as the grid, whose cells stay small on screen; a metre at `distance` shows
 // `pixelsPerMetre / distance` pixels.
 size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre);

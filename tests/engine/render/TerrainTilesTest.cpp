@@ -22,12 +22,16 @@ using render::TerrainTile;
 
 constexpr Vector2 kCell{0.75f, 0.75f};
 
-// Rolling hills with a flat strip at the start, painted by position like the slope paint.
-std::shared_ptr<Mesh> paintedGrid(int width, int length) {
+// Rolling hills with a flat strip at the start, painted by position like the slope paint. With
+// `blockEnd`, the hills are a block of that many samples a side and the grid beyond it lies at 0,
+// as when generated heights fill only part of a terrain: a wall runs along the block's two edges.
+std::shared_ptr<Mesh> paintedGrid(int width, int length, int blockEnd = 0) {
     std::vector<float> h(static_cast<size_t>(width) * length);
     for (int z = 0; z < length; ++z)
         for (int x = 0; x < width; ++x)
-            h[static_cast<size_t>(z) * width + x] = z < length / 3 ? 4 : 4 + 3 * std::sin(x * 0.21f) * std::cos(z * 0.17f);
+            h[static_cast<size_t>(z) * width + x] = blockEnd > 0 && (x >= blockEnd || z >= blockEnd) ? 0
+                                                    : z < length / 3                               ? 4
+                                                    : 4 + 3 * std::sin(x * 0.21f) * std::cos(z * 0.17f);
     auto mesh = render::buildHeightGrid(width, length, h, kCell);
     mesh->colors.resize(mesh->vertices.size());
     for (size_t i = 0; i < mesh->vertices.size(); ++i)
@@ -71,13 +75,14 @@ std::optional<Ground> groundAt(const Mesh& m, float x, float z) {
 struct GridCase {
     const char* name;
     int width, length, tileCells;
+    int blockEnd = 0;
 };
 
 class TerrainTiles : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(TerrainTiles, CarryTheWholeMeshsAttributesAtEverySample) {
     const GridCase& c = GetParam();
-    auto grid = paintedGrid(c.width, c.length);
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd);
     auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
     ASSERT_FALSE(tiles.empty());
     for (const TerrainTile& tile : tiles)
@@ -104,7 +109,7 @@ TEST_P(TerrainTiles, CarryTheWholeMeshsAttributesAtEverySample) {
 
 TEST_P(TerrainTiles, FinestLevelsCoverEveryCellOnceFacingUp) {
     const GridCase& c = GetParam();
-    auto grid = paintedGrid(c.width, c.length);
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd);
     auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
     size_t ground = 0;
     for (const TerrainTile& tile : tiles) {
@@ -124,7 +129,7 @@ TEST_P(TerrainTiles, FinestLevelsCoverEveryCellOnceFacingUp) {
 // neighbours' levels, whichever are drawn, are closer than the skirt is deep.
 TEST_P(TerrainTiles, LevelsKeepToTheirErrorAndSkirtsCloseEveryGap) {
     const GridCase& c = GetParam();
-    auto grid = paintedGrid(c.width, c.length);
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd);
     auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
     auto height = [&](int x, int z) { return grid->vertices[static_cast<size_t>(z) * c.width + x].y; };
     const float skirt = skirtDepth(*tiles.front().levels.front().mesh);
@@ -156,7 +161,8 @@ TEST_P(TerrainTiles, LevelsKeepToTheirErrorAndSkirtsCloseEveryGap) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, TerrainTiles,
                          ::testing::Values(GridCase{"wholeTiles", 65, 65, 16}, GridCase{"partTilesAtTheEdges", 41, 23, 16},
-                                           GridCase{"oneTile", 9, 9, 32}),
+                                           GridCase{"oneTile", 9, 9, 32},
+                                           GridCase{"wallsInsideTiles", 65, 65, 16, 41}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerrainTileLevels, FarTilesAreCoarserAndPlainFlatOnesCoarsestEverywhere) {
@@ -178,6 +184,17 @@ TEST(TerrainTileLevels, FarTilesAreCoarserAndPlainFlatOnesCoarsestEverywhere) {
     // Shadow layers draw level ground at its coarsest, hills as they are.
     EXPECT_EQ(render::ExactLevel(flat[0]), flat[0].levels.size() - 1);
     EXPECT_EQ(render::ExactLevel(rough), 0u);
+}
+
+// Where the hills end in a wall inside the grid, the tile across it still coarsens with distance,
+// and its coarsest level is a small part of its full grid.
+TEST(TerrainTileLevels, AWallDoesNotHoldItsTileAtFullDetail) {
+    auto tiles = render::CutHeightGrid(*paintedGrid(65, 65, 41), 65, 65, 32, 5);
+    ASSERT_EQ(tiles.size(), 4u);
+    const TerrainTile& walled = tiles.back();  // x and z 32..64, walls at 40/41 both ways
+    const float pixelsPerMetre = 624;
+    EXPECT_GT(render::PickLevel(walled, 200, pixelsPerMetre), 1u);
+    EXPECT_LT(walled.levels.back().mesh->triangles.size() * 8, walled.levels.front().mesh->triangles.size());
 }
 
 using TerrainTileItems = test::HeadlessWorld;
