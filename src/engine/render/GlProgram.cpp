@@ -42,6 +42,8 @@ bool GlProgram::build(const std::string& name, const std::string& vertex, const 
     GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
+        glDeleteProgram(id_);  // made for a kept binary; nothing to link it from
+        id_ = 0;
         error = name + ": " + error;
         return false;
     }
