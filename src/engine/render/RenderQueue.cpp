@@ -63,13 +63,19 @@ void collectScene(SceneView& out) {
                 item.tiling = t->tiling;
                 item.smoothness = 0.05f;
                 Matrix4x4 model = go.transform().localToWorldMatrix();
-                const std::vector<TerrainTile>& tiles = out.terrainTiles.Get(*t);
-                if (tiles.empty()) addMesh(out, t->mesh(), model, item, b);
+                const TileSet& set = out.terrainTiles.Get(*t);
+                if (set.tiles.empty()) addMesh(out, t->mesh(), model, item, b);
                 // Each tile is its own item (and caster) with its own source: one source showing
                 // meshes that change from frame to frame would count as moving.
-                for (const TerrainTile& tile : tiles) {
+                for (const TerrainTile& tile : set.tiles) {
                     item.tile = &tile;
                     addMesh(out, tile.levels.front().mesh, model, item, &tile);
+                }
+                // Blocks only stand in for far tiles in a camera's view; the tiles cast the shadows.
+                item.castShadows = false;
+                for (const TerrainTile& block : set.blocks) {
+                    item.tile = &block;
+                    addMesh(out, block.levels.front().mesh, model, item, &block);
                 }
             } else if (auto* d = dynamic_cast<Decal*>(b)) {
                 DrawItem item;
@@ -115,6 +121,17 @@ bool materialLess(const DrawItem& a, const DrawItem& b) {
     return a.texture < b.texture;
 }
 
+// A terrain tile in a block that is drawn whole is drawn by it; a block that is not, by its parts.
+// Every item of a block decides alike, from the block's own box.
+bool drawnOnItsOwn(const TerrainTile& tile, const Matrix4x4& model, Vector3 eye, float pixelsPerMetre) {
+    auto whole = [&](const TerrainTile& b) {
+        return DrawsWhole(b, distanceToBox(b.bounds.Transformed(model), eye), pixelsPerMetre);
+    };
+    for (const TerrainTile* b = tile.block; b; b = b->block)
+        if (whole(*b)) return false;
+    return !tile.isBlock || whole(tile);
+}
+
 // Far terrain tiles and round primitives narrow on screen are drawn with coarser copies.
 const std::shared_ptr<Mesh>& meshToDraw(const DrawItem& item, float distance, const CullLimits& limits) {
     if (limits.pixelsPerMetre <= 0) return item.mesh;
@@ -137,6 +154,7 @@ void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, Came
     };
     std::vector<Entry> opaque;
     for (const DrawItem& item : view.items) {
+        if (item.tile && !drawnOnItsOwn(*item.tile, item.model, eye, limits.pixelsPerMetre)) continue;
         float distance = distanceToBox(item.bounds, eye);
         // A pebble a pixel wide costs its whole mesh and only shimmers.
         float pixels = distance > 0 ? item.bounds.extents.magnitude() * 2 * limits.pixelsPerMetre / distance : 1e30f;

@@ -1,9 +1,23 @@
 #include <cmath>
 
+#include "engine/core/LiveComponents.h"
+#include "engine/ui/CanvasList.h"
 #include "platform/reflect.h"
-#include "platform/ui.h"
 
 namespace gorge {
+
+namespace {
+LiveComponents<Canvas>& liveCanvases() {
+    static LiveComponents<Canvas> canvases;
+    return canvases;
+}
+}  // namespace
+
+std::vector<Canvas*> ui::activeCanvases() { return liveCanvases().Active(); }
+
+Canvas::Canvas() { liveCanvases().Add(*this); }
+
+Canvas::~Canvas() { liveCanvases().Remove(*this); }
 
 float Canvas::scaleFactor() const {
     float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);
