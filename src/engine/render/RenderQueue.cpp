@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Hasher.h"
 #include "engine/render/Primitives.h"
 
 namespace gorge::render {
@@ -22,28 +24,80 @@ std::shared_ptr<Mesh> decalQuad() {
     return quad;
 }
 
-void addMesh(SceneView& out, std::shared_ptr<Mesh> mesh, const Matrix4x4& model, DrawItem item, const void* source) {
+// Last frame's items, to keep the world matrix, box and pose key of those whose source, pose and
+// mesh are unchanged: most of a scene rests (5000 stones on the terrain stage) and redoing them
+// every frame was a good part of the frame's own work. Items mostly come in last frame's order.
+class KeptItems {
+public:
+    explicit KeptItems(const std::vector<DrawItem>& previous) : previous_(previous) {}
+
+    const DrawItem* Find(const DrawItem& item, const Mesh& mesh) {
+        size_t at = next_ < previous_.size() && previous_[next_].source == item.source ? next_ : lookup(item.source);
+        if (at >= previous_.size()) return nullptr;
+        next_ = at + 1;
+        const DrawItem& p = previous_[at];
+        bool same = p.sourceId == item.sourceId && p.poseStamp == item.poseStamp && p.mesh.get() == &mesh &&
+                    p.meshVersion == mesh.version();
+        return same ? &p : nullptr;
+    }
+
+private:
+    size_t lookup(const void* source) {
+        if (index_.empty())
+            for (size_t i = 0; i < previous_.size(); ++i) index_.emplace(previous_[i].source, i);
+        auto it = index_.find(source);
+        return it == index_.end() ? previous_.size() : it->second;
+    }
+
+    const std::vector<DrawItem>& previous_;
+    size_t next_ = 0;
+    std::unordered_map<const void*, size_t> index_;
+};
+
+// `model` is asked for only when last frame's matrix cannot be kept; a `poseStamp` of 0 never is.
+template <class Model>
+void addMesh(SceneView& out, KeptItems& kept, std::shared_ptr<Mesh> mesh, DrawItem item, const Object& from,
+             const void* source, uint64_t poseStamp, Model&& model) {
     if (!mesh || mesh->triangles.empty()) return;
     item.source = source;
-    item.bounds = mesh->bounds().Transformed(model);
+    item.sourceId = from.instanceId();
+    item.poseStamp = poseStamp;
+    item.meshVersion = mesh->version();
+    if (const DrawItem* last = poseStamp ? kept.Find(item, *mesh) : nullptr) {
+        item.model = last->model;
+        item.bounds = last->bounds;
+        item.poseKey = last->poseKey;
+    } else {
+        item.model = model();
+        item.bounds = mesh->bounds().Transformed(item.model);
+        Hasher h;
+        h.addPose(item.model);
+        item.poseKey = h.value();
+    }
     item.mesh = std::move(mesh);
-    item.model = model;
     out.items.push_back(std::move(item));
 }
 }  // namespace
 
 void collectScene(SceneView& out) {
+    std::swap(out.items, out.previous);
     out.items.clear();
     out.particles.clear();
     out.light = nullptr;
     Engine* engine = Engine::currentOrNull();
-    if (!engine) return;
+    if (!engine) {
+        out.previous.clear();
+        return;
+    }
+    KeptItems kept(out.previous);
     for (auto& goPtr : engine->objects()) {
         GameObject& go = *goPtr;
         if (!go.alive() || !go.activeInHierarchy()) continue;
         for (auto& c : go.components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b || !b->alive() || !b->enabled()) continue;
+            Transform& tr = go.transform();
+            auto world = [&] { return tr.localToWorldMatrix(); };
             if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
                 auto filter = go.GetComponent<MeshFilter>();
                 if (!filter) continue;
@@ -55,27 +109,27 @@ void collectScene(SceneView& out) {
                 item.receiveShadows = r->receiveShadows;
                 item.unlit = r->unlit;
                 item.smoothness = r->smoothness;
-                addMesh(out, filter->mesh(), go.transform().localToWorldMatrix(), item, b);
+                addMesh(out, kept, filter->mesh(), item, *b, b, tr.changeStamp(), world);
             } else if (auto* t = dynamic_cast<TerrainMesh*>(b)) {
                 DrawItem item;
                 item.color = t->color;
                 item.texture = t->texture.path;
                 item.tiling = t->tiling;
                 item.smoothness = 0.05f;
-                Matrix4x4 model = go.transform().localToWorldMatrix();
+                const uint64_t stamp = tr.changeStamp();
                 const TileSet& set = out.terrainTiles.Get(*t);
-                if (set.tiles.empty()) addMesh(out, t->mesh(), model, item, b);
+                if (set.tiles.empty()) addMesh(out, kept, t->mesh(), item, *b, b, stamp, world);
                 // Each tile is its own item (and caster) with its own source: one source showing
                 // meshes that change from frame to frame would count as moving.
                 for (const TerrainTile& tile : set.tiles) {
                     item.tile = &tile;
-                    addMesh(out, tile.levels.front().mesh, model, item, &tile);
+                    addMesh(out, kept, tile.levels.front().mesh, item, *b, &tile, stamp, world);
                 }
                 // Blocks only stand in for far tiles in a camera's view; the tiles cast the shadows.
                 item.castShadows = false;
                 for (const TerrainTile& block : set.blocks) {
                     item.tile = &block;
-                    addMesh(out, block.levels.front().mesh, model, item, &block);
+                    addMesh(out, kept, block.levels.front().mesh, item, *b, &block, stamp, world);
                 }
             } else if (auto* d = dynamic_cast<Decal*>(b)) {
                 DrawItem item;
@@ -84,10 +138,11 @@ void collectScene(SceneView& out) {
                 item.castShadows = false;
                 item.decal = true;
                 item.smoothness = 0;
-                Transform& tr = go.transform();
-                Vector3 s = tr.lossyScale();
-                Matrix4x4 model = Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
-                addMesh(out, decalQuad(), model, item, b);
+                // Its size is a field, not a pose: made anew each frame (there are few).
+                addMesh(out, kept, decalQuad(), item, *b, b, 0, [&] {
+                    Vector3 s = tr.lossyScale();
+                    return Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
+                });
             } else if (auto* p = dynamic_cast<ParticleSystem*>(b)) {
                 if (p->particleCount() > 0) out.particles.push_back(p);
             } else if (auto* l = dynamic_cast<Light*>(b)) {
@@ -95,6 +150,7 @@ void collectScene(SceneView& out) {
             }
         }
     }
+    out.previous.clear();
     out.terrainTiles.Collect();
 }
 
