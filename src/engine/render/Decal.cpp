@@ -1,7 +1,11 @@
+#include "engine/render/DrawSources.h"
 #include "platform/reflect.h"
-#include "platform/render.h"
 
 namespace gorge {
+
+Decal::Decal() { render::liveDecals().Add(*this); }
+
+Decal::~Decal() { render::liveDecals().Remove(*this); }
 
 GORGE_COMPONENT(Decal) {
     t.Field("size", &Decal::size);

@@ -1,7 +1,11 @@
+#include "engine/render/DrawSources.h"
 #include "platform/reflect.h"
-#include "platform/render.h"
 
 namespace gorge {
+
+Light::Light() { render::liveLights().Add(*this); }
+
+Light::~Light() { render::liveLights().Remove(*this); }
 
 GORGE_COMPONENT(Light) {
     t.Field("color", &Light::color);

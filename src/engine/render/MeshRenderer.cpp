@@ -1,7 +1,11 @@
+#include "engine/render/DrawSources.h"
 #include "platform/reflect.h"
-#include "platform/render.h"
 
 namespace gorge {
+
+MeshRenderer::MeshRenderer() { render::liveMeshRenderers().Add(*this); }
+
+MeshRenderer::~MeshRenderer() { render::liveMeshRenderers().Remove(*this); }
 
 Bounds MeshRenderer::worldBounds() const {
     auto filter = GetComponent<MeshFilter>();

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/core/Engine.h"
+#include "engine/render/DrawSources.h"
 #include "engine/render/Hasher.h"
 #include "engine/render/Primitives.h"
 
@@ -84,72 +84,65 @@ void collectScene(SceneView& out) {
     out.items.clear();
     out.particles.clear();
     out.light = nullptr;
-    Engine* engine = Engine::currentOrNull();
-    if (!engine) {
-        out.previous.clear();
-        return;
-    }
     KeptItems kept(out.previous);
-    for (auto& goPtr : engine->objects()) {
-        GameObject& go = *goPtr;
-        if (!go.alive() || !go.activeInHierarchy()) continue;
-        for (auto& c : go.components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || !b->alive() || !b->enabled()) continue;
-            Transform& tr = go.transform();
-            auto world = [&] { return tr.localToWorldMatrix(); };
-            if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
-                auto filter = go.GetComponent<MeshFilter>();
-                if (!filter) continue;
-                DrawItem item;
-                item.color = r->color;
-                item.texture = r->texture.path;
-                item.tiling = r->tiling;
-                item.castShadows = r->castShadows;
-                item.receiveShadows = r->receiveShadows;
-                item.unlit = r->unlit;
-                item.smoothness = r->smoothness;
-                addMesh(out, kept, filter->mesh(), item, *b, b, tr.changeStamp(), world);
-            } else if (auto* t = dynamic_cast<TerrainMesh*>(b)) {
-                DrawItem item;
-                item.color = t->color;
-                item.texture = t->texture.path;
-                item.tiling = t->tiling;
-                item.smoothness = 0.05f;
-                const uint64_t stamp = tr.changeStamp();
-                const TileSet& set = out.terrainTiles.Get(*t);
-                if (set.tiles.empty()) addMesh(out, kept, t->mesh(), item, *b, b, stamp, world);
-                // Each tile is its own item (and caster) with its own source: one source showing
-                // meshes that change from frame to frame would count as moving.
-                for (const TerrainTile& tile : set.tiles) {
-                    item.tile = &tile;
-                    addMesh(out, kept, tile.levels.front().mesh, item, *b, &tile, stamp, world);
-                }
-                // Blocks only stand in for far tiles in a camera's view; the tiles cast the shadows.
-                item.castShadows = false;
-                for (const TerrainTile& block : set.blocks) {
-                    item.tile = &block;
-                    addMesh(out, kept, block.levels.front().mesh, item, *b, &block, stamp, world);
-                }
-            } else if (auto* d = dynamic_cast<Decal*>(b)) {
-                DrawItem item;
-                item.color = d->color;
-                item.texture = d->texture.empty() ? "@spot" : d->texture.path;
-                item.castShadows = false;
-                item.decal = true;
-                item.smoothness = 0;
-                // Its size is a field, not a pose: made anew each frame (there are few).
-                addMesh(out, kept, decalQuad(), item, *b, b, 0, [&] {
-                    Vector3 s = tr.lossyScale();
-                    return Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
-                });
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(b)) {
-                if (p->particleCount() > 0) out.particles.push_back(p);
-            } else if (auto* l = dynamic_cast<Light*>(b)) {
-                if (!out.light) out.light = l;
-            }
+    // Renderers in the order they are listed, which holds from frame to frame; the few of the
+    // other kinds in the scene's order, since that picks the light and orders blended particles.
+    liveMeshRenderers().ForEachActive([&](MeshRenderer& r) {
+        auto filter = r.GetComponent<MeshFilter>();
+        if (!filter) return;
+        DrawItem item;
+        item.color = r.color;
+        item.texture = r.texture.path;
+        item.tiling = r.tiling;
+        item.castShadows = r.castShadows;
+        item.receiveShadows = r.receiveShadows;
+        item.unlit = r.unlit;
+        item.smoothness = r.smoothness;
+        const Transform& tr = r.transform();
+        addMesh(out, kept, filter->mesh(), item, r, &r, tr.changeStamp(), [&] { return tr.localToWorldMatrix(); });
+    });
+    for (TerrainMesh* t : liveTerrainMeshes().Active()) {
+        DrawItem item;
+        item.color = t->color;
+        item.texture = t->texture.path;
+        item.tiling = t->tiling;
+        item.smoothness = 0.05f;
+        const Transform& tr = t->transform();
+        const uint64_t stamp = tr.changeStamp();
+        auto world = [&] { return tr.localToWorldMatrix(); };
+        const TileSet& set = out.terrainTiles.Get(*t);
+        if (set.tiles.empty()) addMesh(out, kept, t->mesh(), item, *t, t, stamp, world);
+        // Each tile is its own item (and caster) with its own source: one source showing
+        // meshes that change from frame to frame would count as moving.
+        for (const TerrainTile& tile : set.tiles) {
+            item.tile = &tile;
+            addMesh(out, kept, tile.levels.front().mesh, item, *t, &tile, stamp, world);
+        }
+        // Blocks only stand in for far tiles in a camera's view; the tiles cast the shadows.
+        item.castShadows = false;
+        for (const TerrainTile& block : set.blocks) {
+            item.tile = &block;
+            addMesh(out, kept, block.levels.front().mesh, item, *t, &block, stamp, world);
         }
     }
+    for (Decal* d : liveDecals().Active()) {
+        DrawItem item;
+        item.color = d->color;
+        item.texture = d->texture.empty() ? "@spot" : d->texture.path;
+        item.castShadows = false;
+        item.decal = true;
+        item.smoothness = 0;
+        // Its size is a field, not a pose: made anew each frame (there are few).
+        addMesh(out, kept, decalQuad(), item, *d, d, 0, [&] {
+            const Transform& tr = d->transform();
+            Vector3 s = tr.lossyScale();
+            return Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
+        });
+    }
+    for (ParticleSystem* p : liveParticleSystems().Active())
+        if (p->particleCount() > 0) out.particles.push_back(p);
+    std::vector<Light*> lights = liveLights().Active();
+    if (!lights.empty()) out.light = lights.front();
     out.previous.clear();
     out.terrainTiles.Collect();
 }
