@@ -67,4 +67,11 @@ private:
     std::unordered_map<const T*, size_t> slots_;
 };
 
+// The one list of each type.
+template <class T>
+LiveComponents<T>& liveComponents() {
+    static LiveComponents<T> list;
+    return list;
+}
+
 }  // namespace gorge

@@ -8,21 +8,14 @@
 
 namespace gorge {
 
-namespace {
-// Audio and the renderer ask for the main camera each frame.
-LiveComponents<Camera>& liveCameras() {
-    static LiveComponents<Camera> cameras;
-    return cameras;
-}
-}  // namespace
+// Listed as they come and go: audio and the renderer ask for the main camera each frame.
+Camera::Camera() { liveComponents<Camera>().Add(*this); }
 
-Camera::Camera() { liveCameras().Add(*this); }
-
-Camera::~Camera() { liveCameras().Remove(*this); }
+Camera::~Camera() { liveComponents<Camera>().Remove(*this); }
 
 std::vector<Ref<Camera>> Camera::allCameras() {
     // By depth, ties in the order of a scan of the scene.
-    std::vector<Camera*> found = liveCameras().Active();
+    std::vector<Camera*> found = liveComponents<Camera>().Active();
     std::stable_sort(found.begin(), found.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return {found.begin(), found.end()};
 }

@@ -1,11 +1,12 @@
-#include "engine/render/DrawSources.h"
+#include "engine/core/LiveComponents.h"
 #include "platform/reflect.h"
+#include "platform/render.h"
 
 namespace gorge {
 
-Light::Light() { render::liveLights().Add(*this); }
+Light::Light() { liveComponents<Light>().Add(*this); }
 
-Light::~Light() { render::liveLights().Remove(*this); }
+Light::~Light() { liveComponents<Light>().Remove(*this); }
 
 GORGE_COMPONENT(Light) {
     t.Field("color", &Light::color);

@@ -1,17 +1,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/DrawSources.h"
+#include "engine/core/LiveComponents.h"
 #include "platform/limits.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
 
 namespace gorge {
 
-ParticleSystem::ParticleSystem() { render::liveParticleSystems().Add(*this); }
+ParticleSystem::ParticleSystem() { liveComponents<ParticleSystem>().Add(*this); }
 
-ParticleSystem::~ParticleSystem() { render::liveParticleSystems().Remove(*this); }
+ParticleSystem::~ParticleSystem() { liveComponents<ParticleSystem>().Remove(*this); }
 
 float ParticleSystem::nextRandom() {
     // xorshift32: cheap, and repeatable for a given seed.

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/render/DrawSources.h"
+#include "engine/core/LiveComponents.h"
 #include "engine/render/Hasher.h"
 #include "engine/render/Primitives.h"
 
@@ -87,7 +87,7 @@ void collectScene(SceneView& out) {
     KeptItems kept(out.previous);
     // Renderers in the order they are listed, which holds from frame to frame; the few of the
     // other kinds in the scene's order, since that picks the light and orders blended particles.
-    liveMeshRenderers().ForEachActive([&](MeshRenderer& r) {
+    liveComponents<MeshRenderer>().ForEachActive([&](MeshRenderer& r) {
         auto filter = r.GetComponent<MeshFilter>();
         if (!filter) return;
         DrawItem item;
@@ -101,7 +101,7 @@ void collectScene(SceneView& out) {
         const Transform& tr = r.transform();
         addMesh(out, kept, filter->mesh(), item, r, &r, tr.changeStamp(), [&] { return tr.localToWorldMatrix(); });
     });
-    for (TerrainMesh* t : liveTerrainMeshes().Active()) {
+    for (TerrainMesh* t : liveComponents<TerrainMesh>().Active()) {
         DrawItem item;
         item.color = t->color;
         item.texture = t->texture.path;
@@ -125,7 +125,7 @@ void collectScene(SceneView& out) {
             addMesh(out, kept, block.levels.front().mesh, item, *t, &block, stamp, world);
         }
     }
-    for (Decal* d : liveDecals().Active()) {
+    for (Decal* d : liveComponents<Decal>().Active()) {
         DrawItem item;
         item.color = d->color;
         item.texture = d->texture.empty() ? "@spot" : d->texture.path;
@@ -139,9 +139,9 @@ void collectScene(SceneView& out) {
             return Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
         });
     }
-    for (ParticleSystem* p : liveParticleSystems().Active())
+    for (ParticleSystem* p : liveComponents<ParticleSystem>().Active())
         if (p->particleCount() > 0) out.particles.push_back(p);
-    std::vector<Light*> lights = liveLights().Active();
+    std::vector<Light*> lights = liveComponents<Light>().Active();
     if (!lights.empty()) out.light = lights.front();
     out.previous.clear();
     out.terrainTiles.Collect();

@@ -1,23 +1,15 @@
 #include <cmath>
 
 #include "engine/core/LiveComponents.h"
-#include "engine/ui/CanvasList.h"
 #include "platform/reflect.h"
+#include "platform/ui.h"
 
 namespace gorge {
 
-namespace {
-LiveComponents<Canvas>& liveCanvases() {
-    static LiveComponents<Canvas> canvases;
-    return canvases;
-}
-}  // namespace
+// Listed as they come and go: the UI draws and hit-tests them every frame.
+Canvas::Canvas() { liveComponents<Canvas>().Add(*this); }
 
-std::vector<Canvas*> ui::activeCanvases() { return liveCanvases().Active(); }
-
-Canvas::Canvas() { liveCanvases().Add(*this); }
-
-Canvas::~Canvas() { liveCanvases().Remove(*this); }
+Canvas::~Canvas() { liveComponents<Canvas>().Remove(*this); }
 
 float Canvas::scaleFactor() const {
     float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);

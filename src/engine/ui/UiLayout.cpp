@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/ui/CanvasList.h"
+#include "engine/core/LiveComponents.h"
 
 namespace gorge::ui {
 
@@ -59,7 +59,7 @@ Rect screenRectOf(const GameObject& go) {
 }
 
 void forEachGraphic(const std::function<void(Graphic&)>& visit) {
-    std::vector<Canvas*> canvases = activeCanvases();
+    std::vector<Canvas*> canvases = liveComponents<Canvas>().Active();
     // A canvas nested in another is drawn as part of its parent's tree.
     std::erase_if(canvases, [](const Canvas* c) {
         const Transform* p = c->transform().parent();
