@@ -313,7 +313,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
     buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, limits);
     building_.culledItems += queue_.culled;
     pass_ = {&cam, shadowsOn ? (Graphics::settings().softShadows ? 4 : 1) : 0, rs.fog && rs.fogEnd > rs.fogStart,
-             ++cameraStamp_};
+             ++cameraStamp_, {x, y, w, h}};
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.still().texture() : 0);
     glActiveTexture(GL_TEXTURE2);
@@ -397,8 +397,9 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 }
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
-GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
-    MeshFeatures f = MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, pass_.fog);
+GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
+    MeshFeatures f =
+        MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, movingShadow, pass_.fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();
@@ -421,25 +422,60 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
     return p;
 }
 
+bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow) {
+    GlProgram* p = useMeshVariant(item, movingShadow);
+    if (!p) return false;
+    p->set("uColor", item.color);
+    p->set("uTiling", item.tiling);
+    p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
+    if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
+    if (item.decal) {
+        // Pulled towards the camera so it wins the depth test against the surface below.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    }
+    instances_->draw(g, b.first, b.count);
+    if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
+    ++building_.drawCalls;
+    return true;
+}
+
+PixelRect GlRenderer::movingShadowReach(const std::vector<const DrawItem*>& items, const Batch& b) const {
+    PixelRect reach;
+    if (pass_.shadowTaps == 0 || !shadow_.hasMovingCasters() || !items[b.first]->receiveShadows) return reach;
+    const Matrix4x4& moving = shadow_.moving().viewProj();
+    const Vector4 casters = shadow_.movingCasters();
+    for (size_t i = b.first; i < b.first + b.count && reach != pass_.viewport; ++i) {
+        PixelRect r = ShadowReach::Of(items[i]->bounds, moving, casters, pass_.camera->viewProj, pass_.viewport);
+        if (!r.empty() && !ShadowReach::WorthSplitting(items[i]->bounds, moving)) return pass_.viewport;
+        reach = ShadowReach::Union(reach, r);
+    }
+    return reach;
+}
+
 void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches) {
     for (const Batch& b : batches) {
         const DrawItem& item = *items[b.first];
         const GpuMesh& g = meshes_.get(b.mesh);
         if (g.indexCount == 0) continue;
-        GlProgram* p = useMeshVariant(item);
-        if (!p) continue;
-        p->set("uColor", item.color);
-        p->set("uTiling", item.tiling);
-        p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
-        if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
-        if (item.decal) {
-            // Pulled towards the camera so it wins the depth test against the surface below.
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -4.0f);
+        // The moving layer's lookup only inside the rectangle its casters can shadow; a large
+        // receiver such as the ground is drawn in parts, each pixel once.
+        PixelRect reach = movingShadowReach(items, b);
+        bool drawn = true;
+        if (reach.empty() || reach == pass_.viewport) {
+            drawn = drawBatch(item, g, b, !reach.empty());
+        } else {
+            PixelRect parts[5];
+            parts[0] = reach;
+            int count = 1 + ShadowReach::Outside(pass_.viewport, reach, parts + 1);
+            glEnable(GL_SCISSOR_TEST);
+            for (int i = 0; i < count && drawn; ++i) {
+                glScissor(parts[i].x, parts[i].y, parts[i].width, parts[i].height);
+                drawn = drawBatch(item, g, b, i == 0);
+            }
+            glDisable(GL_SCISSOR_TEST);
         }
-        instances_->draw(g, b.first, b.count);
-        if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
-        ++building_.drawCalls;
+        if (!drawn) continue;
         building_.drawnItems += static_cast<int>(b.count);
         building_.triangles += static_cast<long>(b.count) * g.indexCount / 3;
     }

@@ -15,8 +15,8 @@ namespace gorge::render::shaders {
     "}\n"
 
 // The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG,
-// VERTEX_LIT (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each variant carries only
-// the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
+// VERTEX_LIT, SHADOW_MOVING (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each
+// variant carries only the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
 // as lit per pixel under the sun; curved ones lose a little shading and the highlights.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -43,9 +43,11 @@ out vec2 vUv;
 #endif
 #if SHADOW_TAPS > 0
 uniform mat4 uLightViewProj;
-uniform mat4 uMovingLightViewProj;
 out vec3 vLightPos;
+#if SHADOW_MOVING
+uniform mat4 uMovingLightViewProj;
 out vec3 vMovingLightPos;
+#endif
 #endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
@@ -63,7 +65,9 @@ void main() {
 #if SHADOW_TAPS > 0
     // The light's projection is orthographic: no divide, and the map's [0, 1] box directly.
     vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#if SHADOW_MOVING
     vMovingLightPos = (uMovingLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
@@ -101,11 +105,14 @@ uniform vec3 uAmbient;
 uniform float uSmoothness;
 #endif
 #if SHADOW_TAPS > 0
-// The still layer and the moving one (ShadowMap.h); both boxes share one depth range.
+// The still layer and the moving one (ShadowMap.h); both boxes share one depth range. Pixels the
+// moving casters cannot shadow (ShadowReach.h) are drawn without the moving layer.
 in vec3 vLightPos;
-in vec3 vMovingLightPos;
 uniform sampler2DShadow uShadowMap;
+#if SHADOW_MOVING
+in vec3 vMovingLightPos;
 uniform sampler2DShadow uMovingShadowMap;
+#endif
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 bool outside(vec3 p) { return p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0; }
@@ -121,10 +128,12 @@ float shadowFactor(vec3 n) {
             still += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
     still = outside(p) ? 1.0 : still * 0.25;
 #endif
+#if SHADOW_MOVING
     // The moving layer's texels are finer than a pixel: one lookup is enough at every quality.
     vec3 m = vMovingLightPos;
-    float moving = outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias));
-    return mix(1.0, min(still, moving), uShadowStrength);
+    still = min(still, outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias)));
+#endif
+    return mix(1.0, still, uShadowStrength);
 }
 #endif
 

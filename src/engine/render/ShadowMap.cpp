@@ -98,6 +98,16 @@ void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const S
     buildCasterQueue(view, box, casters_, moving);
     Matrix4x4 movingVp = FitMoving(light, casters_, eye, forward, still_.size(), moving_.size());
     buildCasterQueue(view, box, casters_, moving, texelOf(movingVp, moving_.size()));
+    hasMovingCasters_ = !casters_.items.empty();
+    Vector4 reach{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const DrawItem* item : casters_.items)
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 e = item->bounds.extents;
+            Vector3 p = item->bounds.center + Vector3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
+            Vector4 c = movingVp * Vector4{p.x, p.y, p.z, 1};
+            reach = {std::min(reach.x, c.x), std::min(reach.y, c.y), std::max(reach.z, c.x), std::max(reach.w, c.y)};
+        }
+    movingCasters_ = reach;
     moving_.setFiltered(MovingNeedsFilter(movingVp, moving_.size(), stillVp, still_.size()));
     moving_.Draw(movingVp, casters_, meshes, instances, depth, stats);
 }
