@@ -44,7 +44,8 @@ PixelRect ShadowReach::Of(const Bounds& receiver, const Matrix4x4& movingVp, Vec
     if (cmin.x > columnHi.x || cmin.y > columnHi.y || cmin.z > 1 || cmax.x < columnLo.x || cmax.y < columnLo.y ||
         cmax.z < -1)
         return {};
-    static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     std::vector<Vector3> meet, poly;
     for (const auto& face : kFaces) {
         poly.clear();
@@ -81,7 +82,8 @@ PixelRect ShadowReach::Of(const Bounds& receiver, const Matrix4x4& movingVp, Vec
 
 bool ShadowReach::WorthSplitting(const Bounds& receiver, const Matrix4x4& movingVp) {
     // Half the column's width: the length of the light's x axis scaled into clip space, inverted.
-    float scale = std::sqrt(movingVp.m[0] * movingVp.m[0] + movingVp.m[4] * movingVp.m[4] + movingVp.m[8] * movingVp.m[8]);
+    const float* m = movingVp.m;
+    float scale = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
     float half = scale > 0 ? 1 / scale : 1e30f;
     return receiver.extents.magnitude() > 4 * half;
 }

@@ -35,15 +35,16 @@ TEST_P(MeshFeaturesTest, ShadowCodeOnlyWhereItShows) {
     EXPECT_NE(f.key(), other.key()) << "the two variants must not share a program";
 }
 
+using Q = GraphicsQuality;
 INSTANTIATE_TEST_SUITE_P(
     Qualities, MeshFeaturesTest,
-    ::testing::Values(FeatureCase{"LowLightsPerVertexWithoutShadows", GraphicsQuality::Low, true, false, true, 0, false, true},
-                      FeatureCase{"MediumNearTheBike", GraphicsQuality::Medium, true, false, true, 1, true, false},
-                      FeatureCase{"MediumAwayFromTheBike", GraphicsQuality::Medium, true, false, false, 1, false, false},
-                      FeatureCase{"HighNearTheBike", GraphicsQuality::High, true, false, true, 4, true, false},
-                      FeatureCase{"HighAwayFromTheBike", GraphicsQuality::High, true, false, false, 4, false, false},
-                      FeatureCase{"NotReceivingShadows", GraphicsQuality::High, false, false, true, 0, false, false},
-                      FeatureCase{"Unlit", GraphicsQuality::Medium, true, true, true, 0, false, false}),
+    ::testing::Values(FeatureCase{"LowLightsPerVertex", Q::Low, true, false, true, 0, false, true},
+                      FeatureCase{"MediumNearTheBike", Q::Medium, true, false, true, 1, true, false},
+                      FeatureCase{"MediumAway", Q::Medium, true, false, false, 1, false, false},
+                      FeatureCase{"HighNearTheBike", Q::High, true, false, true, 4, true, false},
+                      FeatureCase{"HighAway", Q::High, true, false, false, 4, false, false},
+                      FeatureCase{"NoShadowsReceived", Q::High, false, false, true, 0, false, false},
+                      FeatureCase{"Unlit", Q::Medium, true, true, true, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,7 +52,8 @@ protected:
 TEST_F(ShadowReachTest, TheGroundUnderTheBikeIsShadowedOnlyNearIt) {
     PixelRect ground = reach({{0, -0.5f, 100}, {200, 0.5f, 200}});
     ASSERT_FALSE(ground.empty());
-    EXPECT_LT(ground.width * ground.height, kView.width * kView.height / 4) << "a patch, not the whole ground: " << ground.width << "x" << ground.height;
+    EXPECT_LT(ground.width * ground.height, kView.width * kView.height / 4)
+        << "a patch, not the whole ground: " << ground.width << "x" << ground.height;
     // Where the sun's ray through the bike meets the ground, and the bike's own pixels.
     Vector3 down = light->transform().forward();
     for (Vector3 p : {kBike + down * (-(kBike.y + 0.5f) / down.y), kBike + down * (-kBike.y / down.y)})
