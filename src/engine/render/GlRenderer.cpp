@@ -47,6 +47,9 @@ public:
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // Meshes smaller across than this many window pixels are not drawn.
 constexpr float kSmallestPixels = 3.0f;
+// Frames between depth clears where clears are paid per pixel (DepthSlices.h); with four, far
+// walls that nearly touch showed specks of the one behind.
+constexpr int kDesktopDepthSlices = 2;
 bool coversWholeView(Vector4 rect) { return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= 1 && rect.y + rect.w >= 1; }
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
@@ -97,8 +100,9 @@ bool GlRenderer::init(std::string& error) {
     ProgramBinaryCache* b = binaries_.get();
     if (!ui_.build("ui", kUiVertex, kUiFragment, es, error, b)) return false;
     meshVariants_ = std::make_unique<MeshVariants>(es, b);
+    depthSlices_ = DepthSlices(es ? 1 : kDesktopDepthSlices);
     depth_.Define("depth", kDepthVertex, kDepthFragment, es, b);
-    sky_.Define("sky", kSkyVertex, kSkyFragment, es, b);
+    sky_.Define(es, b);
     sun_.Define("sun", kSunVertex, kSunFragment, es, b);
     particle_.Define("particle", kParticleVertex, kParticleFragment, es, b);
     edgeFilter_.Define(es, b);
@@ -125,6 +129,7 @@ bool GlRenderer::applySettings(bool has3D) {
     settingsVersion_ = Graphics::version();
     targetsFor3D_ = has3D;
     shown_ = false;
+    depthSlices_.Restart();
     return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), has3D ? g.antiAliasing : 1,
                            has3D ? g.resolutionScale : 1.0f, has3D && g.edgeFilter, window_->hidden());
 }
@@ -194,7 +199,8 @@ void GlRenderer::drawFrame() {
     bool skyPaintsAll = !cameras_.empty() && cameras_.front().clearSky && coversWholeView(cameras_.front().rect);
     if (skyPaintsAll) targets_.discardSceneColour();
     glClearColor(0.06f, 0.07f, 0.08f, 1);
-    glClear((skyPaintsAll ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+    const bool clearDepth = depthSlices_.BeginFrame();
+    glClear((skyPaintsAll ? 0 : GL_COLOR_BUFFER_BIT) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
 
     const CameraView* main = nullptr;
     for (const CameraView& c : cameras_)
@@ -208,7 +214,11 @@ void GlRenderer::drawFrame() {
         shadow_.Update(*scene_.light, main->eye, main->forward, scene_, motion_, meshes_, *instances_, depth_, building_);
         targets_.bindScene();
     }
+    // The shadow layers above use the whole range; only the cameras draw in this frame's slice.
+    const DepthRange slice = depthSlices_.range();
+    glDepthRange(slice.nearEdge, slice.farEdge);
     for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn, &cam == &cameras_.front());
+    glDepthRange(0, 1);
     targets_.resolveScene();
 
     targets_.bindPresent();
@@ -296,7 +306,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
     if (w <= 0 || h <= 0) return;
     ++building_.cameras;
     glViewport(x, y, w, h);
-    // The frame's clear has just emptied the first camera's depth.
+    // The first camera's depth is the frame's: cleared, or all behind this frame's slice.
     if (!first) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -348,7 +358,8 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
 // Over the camera's whole viewport, before anything else: meshes are drawn over it. About 40
 // window pixels a cell keeps the gradient smooth.
 void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
-    if (!sky_.Ready()) return;
+    GlProgram* p = sky_.Use();
+    if (!p) return;
     const RenderSettings& rs = RenderSettings::current();
     const int columns = std::max(1, width * targets_.width() / std::max(1, targets_.sceneWidth()) / 40);
     const int rows = std::max(1, height * targets_.height() / std::max(1, targets_.sceneHeight()) / 40);
@@ -356,15 +367,13 @@ void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    sky_.use();
-    sky_.set("uInvViewProj", cam.viewProj.inverse());
-    sky_.set("uSkyTop", rgb(rs.skyTop));
-    sky_.set("uSkyHorizon", rgb(rs.skyHorizon));
-    sky_.set("uSkyBottom", rgb(rs.skyBottom));
-    sky_.set("uGrid", columns, rows);
-    setLightUniforms(sky_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+    p->set("uInvViewProj", cam.viewProj.inverse());
+    p->set("uSkyTop", rgb(rs.skyTop));
+    p->set("uSkyHorizon", rgb(rs.skyHorizon));
+    p->set("uSkyBottom", rgb(rs.skyBottom));
+    p->set("uGrid", columns, rows);
+    setLightUniforms(*p);
+    sky_.Draw(columns, rows);
     ++building_.drawCalls;
     glDepthMask(GL_TRUE);
 }

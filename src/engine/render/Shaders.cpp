@@ -33,7 +33,6 @@ out vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
 #elif !UNLIT
 out vec3 vNormal;
 #endif
@@ -52,8 +51,9 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor;
 #if VERTEX_LIT
+    // The light rides in the vertex colour: one varying fewer for every pixel to interpolate.
     vec3 n = normalize(iNormalMatrix * aNormal);
-    vLight = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vColor.rgb *= uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
 #elif !UNLIT
     vNormal = iNormalMatrix * aNormal;
 #endif
@@ -89,9 +89,7 @@ vec3 applyFog(vec3 c) { return c; }
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#if VERTEX_LIT
-in vec3 vLight;
-#elif !UNLIT
+#if !UNLIT && !VERTEX_LIT
 in vec3 vNormal;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
@@ -133,10 +131,8 @@ void main() {
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
-#if UNLIT
+#if UNLIT || VERTEX_LIT
     fragColor = vec4(applyFog(base.rgb), base.a);
-#elif VERTEX_LIT
-    fragColor = vec4(applyFog(base.rgb * vLight), base.a);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -188,11 +184,9 @@ uniform vec3 uLightColor;
 uniform ivec2 uGrid;  // cells across and up
 out vec3 vColor;
 void main() {
-    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
-    // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
-    int cx = corner == 1 || corner == 2 || corner == 4 ? 1 : 0;
-    int cy = corner == 2 || corner == 4 || corner == 5 ? 1 : 0;
-    vec2 p = vec2(float(cell % uGrid.x + cx), float(cell / uGrid.x + cy)) / vec2(uGrid) * 2.0 - 1.0;
+    // One vertex per corner of the cells (SkyGrid's indices), row by row from the bottom.
+    int across = uGrid.x + 1;
+    vec2 p = vec2(float(gl_VertexID % across), float(gl_VertexID / across)) / vec2(uGrid) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
