@@ -3,8 +3,8 @@
 // than the slices of the frames before it, so whatever an earlier frame left in the depth buffer
 // lies behind everything this frame draws and counts as cleared; the buffer is cleared only when
 // the slices run out. A software rasteriser pays a full-screen memset for every clear; the price
-// is depth precision (with two slices, half the steps each). A tiled GPU clears for
-// free and would have to load the old depth instead, so it keeps one slice: a clear every frame.
+// is depth precision (with two slices, half the steps each). A GPU clears for free (a tiled one
+// would have to load the old depth instead), so there one slice: a clear every frame.
 
 namespace gorge::render {
 
