@@ -212,7 +212,10 @@ void GlRenderer::drawFrame() {
     targets_.resolveScene();
 
     targets_.bindPresent();
-    if (targets_.filtersScene() && edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight()))
+    if (targets_.filtersOnlyEdges() && edgeFilter_.DrawEdges(targets_.sceneTexture(), targets_.width(), targets_.height()))
+        building_.drawCalls += 2;
+    else if (targets_.filtersScene() &&
+             edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight()))
         ++building_.drawCalls;
     building_.screenPasses = targets_.screenPasses();
     drawQuads(canvasQuads_);
