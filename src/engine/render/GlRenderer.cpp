@@ -233,7 +233,7 @@ uint64_t GlRenderer::signature() const {
     for (const DrawItem& i : scene_.items) {
         h.add(i.mesh.get());
         h.add(i.mesh->version());
-        h.addPose(i.model);
+        h.add(i.poseKey);
         h.add(i.color);
         h.add(i.texture);
         h.add(i.tiling);
