@@ -228,7 +228,10 @@ void GlRenderer::drawFrame() {
     targets_.resolveScene();
 
     targets_.bindPresent();
-    if (targets_.filtersScene() && edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight()))
+    if (targets_.filtersOnlyEdges() && edgeFilter_.DrawEdges(targets_.sceneTexture(), targets_.width(), targets_.height()))
+        building_.drawCalls += 2;
+    else if (targets_.filtersScene() &&
+             edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight()))
         ++building_.drawCalls;
     building_.screenPasses = targets_.screenPasses();
     drawQuads(canvasQuads_);
@@ -246,7 +249,7 @@ uint64_t GlRenderer::signature() const {
     for (const DrawItem& i : scene_.items) {
         h.add(i.mesh.get());
         h.add(i.mesh->version());
-        h.addPose(i.model);
+        h.add(i.poseKey);
         h.add(i.color);
         h.add(i.texture);
         h.add(i.tiling);
