@@ -37,6 +37,9 @@ public:
     bool additive = false;          // glowing sparks add light instead of covering
     int randomSeed = 0;             // 0 = a different sequence per emitter
 
+    ParticleSystem();
+    ~ParticleSystem() override;
+
     void Play();                    // starts emitting (and fires the burst)
     void Stop();                    // stops emitting; live particles finish their lives
     void Clear();

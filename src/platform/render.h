@@ -69,6 +69,9 @@ public:
     bool unlit = false;             // no lighting, no shadow: markers, glows
     float smoothness = 0.2f;        // 0 matte .. 1 glossy highlight
 
+    MeshRenderer();
+    ~MeshRenderer() override;
+
     // World-space bounds of the mesh as drawn now; empty (zero extents) without a mesh.
     Bounds worldBounds() const;
 };
@@ -81,6 +84,9 @@ public:
     bool shadows = true;
     float shadowStrength = 0.8f;      // 0 no darkening .. 1 black shadows
     float shadowDistance = 60.0f;     // metres from the camera that get shadows
+
+    Light();
+    ~Light() override;
 };
 
 class Camera final : public Behaviour {
@@ -113,6 +119,9 @@ public:
     Vector2 size{1, 1};              // metres along local x and z
     Color color = Color::white();
     AssetPath texture;               // empty = a soft round spot
+
+    Decal();
+    ~Decal() override;
 };
 
 // Hook for generated terrain: give it a height grid and it builds and shows the mesh.
@@ -121,6 +130,9 @@ public:
     Color color{0.35f, 0.55f, 0.25f, 1};
     AssetPath texture;
     Vector2 tiling{8, 8};
+
+    TerrainMesh();
+    ~TerrainMesh() override;
 
     // heights[z * width + x] in metres; cell size in metres along x and z. The grid's corner (0, 0)
     // sits at the object's origin. Fewer than 2 x 2 samples, or a size mismatch, is logged and ignored.

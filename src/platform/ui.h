@@ -35,6 +35,9 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0 scales with the width, 1 with the height, between: blended
     int sortingOrder = 0;             // higher draws on top and gets pointer events first
 
+    Canvas();
+    ~Canvas() override;
+
     // Screen pixels per canvas unit for the current screen size.
     float scaleFactor() const;
     // The canvas rectangle in canvas units (origin 0, 0; the screen size divided by scaleFactor).

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/EdgeFilter.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshVariants.h"
 #include "engine/render/Shaders.h"
@@ -32,8 +33,11 @@ TEST_P(Shaders, AllCompileAndLink) {
     ASSERT_EQ(epoxy_is_desktop_gl(), !c.gles);
     {
         using namespace shaders;
+        const std::string marks = EdgeFilter::MarksFragment();
         const char* sources[][3] = {{"depth", kDepthVertex, kDepthFragment},
                                     {"edge filter", kFullScreenVertex, kEdgeFilterFragment},
+                                    {"edge filter in cells", kEdgeCellsVertex, kEdgeFilterFragment},
+                                    {"edge marks", kFullScreenVertex, marks.c_str()},
                                     {"sky", kSkyVertex, kSkyFragment},
                                     {"sun", kSunVertex, kSunFragment},
                                     {"particle", kParticleVertex, kParticleFragment},

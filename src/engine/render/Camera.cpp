@@ -1,52 +1,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/LiveComponents.h"
 #include "engine/render/RenderMath.h"
 #include "platform/gui.h"
 #include "platform/reflect.h"
 
 namespace gorge {
 
-namespace {
+// Listed as they come and go: audio and the renderer ask for the main camera each frame.
+Camera::Camera() { liveComponents<Camera>().Add(*this); }
 
-// Every camera that exists, with the engine it was made in. Audio and the renderer ask for the
-// main camera each frame; scanning every object's components for it cost more than the rest of
-// a headless frame.
-struct LiveCamera {
-    Camera* camera;
-    const Engine* engine;
-};
-
-std::vector<LiveCamera>& liveCameras() {
-    static std::vector<LiveCamera> cameras;
-    return cameras;
-}
-
-}  // namespace
-
-Camera::Camera() { liveCameras().push_back({this, Engine::currentOrNull()}); }
-
-Camera::~Camera() {
-    std::erase_if(liveCameras(), [this](const LiveCamera& c) { return c.camera == this; });
-}
+Camera::~Camera() { liveComponents<Camera>().Remove(*this); }
 
 std::vector<Ref<Camera>> Camera::allCameras() {
-    const Engine* engine = Engine::currentOrNull();
-    if (!engine) return {};
-    std::vector<Camera*> found;
-    for (const LiveCamera& c : liveCameras()) {
-        Camera& cam = *c.camera;
-        if (c.engine != engine || !cam.alive() || !cam.enabled()) continue;
-        const GameObject& go = cam.gameObject();
-        if (go.alive() && go.activeInHierarchy()) found.push_back(&cam);
-    }
-    // Same order as a scan of the scene: by depth, ties in the order objects and components were made.
-    std::sort(found.begin(), found.end(), [](const Camera* a, const Camera* b) {
-        if (a->depth != b->depth) return a->depth < b->depth;
-        uint64_t ga = a->gameObject().instanceId(), gb = b->gameObject().instanceId();
-        return ga != gb ? ga < gb : a->instanceId() < b->instanceId();
-    });
+    // By depth, ties in the order of a scan of the scene.
+    std::vector<Camera*> found = liveComponents<Camera>().Active();
+    std::stable_sort(found.begin(), found.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return {found.begin(), found.end()};
 }
 

@@ -9,7 +9,7 @@ void CasterMotion::Update(const SceneView& view) {
     for (const DrawItem& item : view.items) {
         if (!item.source) continue;
         Hasher h;
-        h.addPose(item.model);
+        h.add(item.poseKey);
         h.add(item.mesh.get());
         h.add(item.mesh->version());
         auto [it, added] = tracks_.try_emplace(item.source);

@@ -23,9 +23,13 @@ public:
     void bindScene() const;       // and sets the viewport to the 3D view's size
     // Tells the driver that the bound 3D view's colours are about to be painted over whole.
     void discardSceneColour() const;
-    void resolveScene() const;    // the finished 3D view into the present target (not when filtered)
+    // The finished 3D view into the present target (not when the filter scales it up).
+    void resolveScene() const;
     // The 3D view is a texture for the edge filter to draw into the present target.
     bool filtersScene() const { return scene_.texture; }
+    // At the window's size the view is copied into the present target and the filter paints
+    // only its edges over the copy.
+    bool filtersOnlyEdges() const { return filtersScene() && sceneW_ == presentW_ && sceneH_ == presentH_; }
     GLuint sceneTexture() const { return scene_.color; }
     // Full-screen passes between the 3D view and the present target (the edge filter's included).
     int screenPasses() const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/render/DepthSlices.h"
 #include "engine/render/EdgeFilter.h"
 #include "engine/render/FrameTargets.h"
 #include "engine/render/GlProgram.h"
@@ -25,6 +26,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/ShadowReach.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -96,13 +98,15 @@ private:
 
     std::unique_ptr<ProgramBinaryCache> binaries_;
     std::unique_ptr<MeshVariants> meshVariants_;
-    GlProgram depth_, sky_, sun_, particle_, ui_;
+    GlProgram depth_, sun_, particle_, ui_;
+    SkyGrid sky_;
     GpuMeshCache meshes_;
     TextureCache textures_;
     std::unique_ptr<InstanceBuffer> instances_;
     FrameTargets targets_;
     ShadowMap shadow_;
     EdgeFilter edgeFilter_;
+    DepthSlices depthSlices_;
     int settingsVersion_ = -1;
     bool targetsFor3D_ = false;
     GLuint emptyVao_ = 0;

@@ -1,7 +1,12 @@
+#include "engine/core/LiveComponents.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace gorge {
+
+Light::Light() { liveComponents<Light>().Add(*this); }
+
+Light::~Light() { liveComponents<Light>().Remove(*this); }
 
 GORGE_COMPONENT(Light) {
     t.Field("color", &Light::color);

@@ -1,7 +1,12 @@
+#include "engine/core/LiveComponents.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace gorge {
+
+MeshRenderer::MeshRenderer() { liveComponents<MeshRenderer>().Add(*this); }
+
+MeshRenderer::~MeshRenderer() { liveComponents<MeshRenderer>().Remove(*this); }
 
 Bounds MeshRenderer::worldBounds() const {
     auto filter = GetComponent<MeshFilter>();

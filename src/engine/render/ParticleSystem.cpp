@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/LiveComponents.h"
 #include "platform/limits.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -8,6 +9,10 @@
 #include "platform/time.h"
 
 namespace gorge {
+
+ParticleSystem::ParticleSystem() { liveComponents<ParticleSystem>().Add(*this); }
+
+ParticleSystem::~ParticleSystem() { liveComponents<ParticleSystem>().Remove(*this); }
 
 float ParticleSystem::nextRandom() {
     // xorshift32: cheap, and repeatable for a given seed.

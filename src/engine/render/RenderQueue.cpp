@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
-#include "engine/core/Engine.h"
+#include "engine/core/LiveComponents.h"
+#include "engine/render/Hasher.h"
 #include "engine/render/Primitives.h"
 
 namespace gorge::render {
@@ -22,73 +24,126 @@ std::shared_ptr<Mesh> decalQuad() {
     return quad;
 }
 
-void addMesh(SceneView& out, std::shared_ptr<Mesh> mesh, const Matrix4x4& model, DrawItem item, const void* source) {
+// Last frame's items, to keep the world matrix, box and pose key of those whose source, pose and
+// mesh are unchanged: most of a scene rests (5000 stones on the terrain stage) and redoing them
+// every frame was a good part of the frame's own work. Items mostly come in last frame's order.
+class KeptItems {
+public:
+    explicit KeptItems(const std::vector<DrawItem>& previous) : previous_(previous) {}
+
+    const DrawItem* Find(const DrawItem& item, const Mesh& mesh) {
+        size_t at = next_ < previous_.size() && previous_[next_].source == item.source ? next_ : lookup(item.source);
+        if (at >= previous_.size()) return nullptr;
+        next_ = at + 1;
+        const DrawItem& p = previous_[at];
+        bool same = p.sourceId == item.sourceId && p.poseStamp == item.poseStamp && p.mesh.get() == &mesh &&
+                    p.meshVersion == mesh.version();
+        return same ? &p : nullptr;
+    }
+
+private:
+    size_t lookup(const void* source) {
+        if (index_.empty())
+            for (size_t i = 0; i < previous_.size(); ++i) index_.emplace(previous_[i].source, i);
+        auto it = index_.find(source);
+        return it == index_.end() ? previous_.size() : it->second;
+    }
+
+    const std::vector<DrawItem>& previous_;
+    size_t next_ = 0;
+    std::unordered_map<const void*, size_t> index_;
+};
+
+// `model` is asked for only when last frame's matrix cannot be kept; a `poseStamp` of 0 never is.
+template <class Model>
+void addMesh(SceneView& out, KeptItems& kept, std::shared_ptr<Mesh> mesh, DrawItem item, const Object& from,
+             const void* source, uint64_t poseStamp, Model&& model) {
     if (!mesh || mesh->triangles.empty()) return;
     item.source = source;
-    item.bounds = mesh->bounds().Transformed(model);
+    item.sourceId = from.instanceId();
+    item.poseStamp = poseStamp;
+    item.meshVersion = mesh->version();
+    if (const DrawItem* last = poseStamp ? kept.Find(item, *mesh) : nullptr) {
+        item.model = last->model;
+        item.bounds = last->bounds;
+        item.poseKey = last->poseKey;
+    } else {
+        item.model = model();
+        item.bounds = mesh->bounds().Transformed(item.model);
+        Hasher h;
+        h.addPose(item.model);
+        item.poseKey = h.value();
+    }
     item.mesh = std::move(mesh);
-    item.model = model;
     out.items.push_back(std::move(item));
 }
 }  // namespace
 
 void collectScene(SceneView& out) {
+    std::swap(out.items, out.previous);
     out.items.clear();
     out.particles.clear();
     out.light = nullptr;
-    Engine* engine = Engine::currentOrNull();
-    if (!engine) return;
-    for (auto& goPtr : engine->objects()) {
-        GameObject& go = *goPtr;
-        if (!go.alive() || !go.activeInHierarchy()) continue;
-        for (auto& c : go.components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || !b->alive() || !b->enabled()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
-                auto filter = go.GetComponent<MeshFilter>();
-                if (!filter) continue;
-                DrawItem item;
-                item.color = r->color;
-                item.texture = r->texture.path;
-                item.tiling = r->tiling;
-                item.castShadows = r->castShadows;
-                item.receiveShadows = r->receiveShadows;
-                item.unlit = r->unlit;
-                item.smoothness = r->smoothness;
-                addMesh(out, filter->mesh(), go.transform().localToWorldMatrix(), item, b);
-            } else if (auto* t = dynamic_cast<TerrainMesh*>(b)) {
-                DrawItem item;
-                item.color = t->color;
-                item.texture = t->texture.path;
-                item.tiling = t->tiling;
-                item.smoothness = 0.05f;
-                Matrix4x4 model = go.transform().localToWorldMatrix();
-                const std::vector<TerrainTile>& tiles = out.terrainTiles.Get(*t);
-                if (tiles.empty()) addMesh(out, t->mesh(), model, item, b);
-                // Each tile is its own item (and caster) with its own source: one source showing
-                // meshes that change from frame to frame would count as moving.
-                for (const TerrainTile& tile : tiles) {
-                    item.tile = &tile;
-                    addMesh(out, tile.levels.front().mesh, model, item, &tile);
-                }
-            } else if (auto* d = dynamic_cast<Decal*>(b)) {
-                DrawItem item;
-                item.color = d->color;
-                item.texture = d->texture.empty() ? "@spot" : d->texture.path;
-                item.castShadows = false;
-                item.decal = true;
-                item.smoothness = 0;
-                Transform& tr = go.transform();
-                Vector3 s = tr.lossyScale();
-                Matrix4x4 model = Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
-                addMesh(out, decalQuad(), model, item, b);
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(b)) {
-                if (p->particleCount() > 0) out.particles.push_back(p);
-            } else if (auto* l = dynamic_cast<Light*>(b)) {
-                if (!out.light) out.light = l;
-            }
+    KeptItems kept(out.previous);
+    // Renderers in the order they are listed, which holds from frame to frame; the few of the
+    // other kinds in the scene's order, since that picks the light and orders blended particles.
+    liveComponents<MeshRenderer>().ForEachActive([&](MeshRenderer& r) {
+        auto filter = r.GetComponent<MeshFilter>();
+        if (!filter) return;
+        DrawItem item;
+        item.color = r.color;
+        item.texture = r.texture.path;
+        item.tiling = r.tiling;
+        item.castShadows = r.castShadows;
+        item.receiveShadows = r.receiveShadows;
+        item.unlit = r.unlit;
+        item.smoothness = r.smoothness;
+        const Transform& tr = r.transform();
+        addMesh(out, kept, filter->mesh(), item, r, &r, tr.changeStamp(), [&] { return tr.localToWorldMatrix(); });
+    });
+    for (TerrainMesh* t : liveComponents<TerrainMesh>().Active()) {
+        DrawItem item;
+        item.color = t->color;
+        item.texture = t->texture.path;
+        item.tiling = t->tiling;
+        item.smoothness = 0.05f;
+        const Transform& tr = t->transform();
+        const uint64_t stamp = tr.changeStamp();
+        auto world = [&] { return tr.localToWorldMatrix(); };
+        const TileSet& set = out.terrainTiles.Get(*t);
+        if (set.tiles.empty()) addMesh(out, kept, t->mesh(), item, *t, t, stamp, world);
+        // Each tile is its own item (and caster) with its own source: one source showing
+        // meshes that change from frame to frame would count as moving.
+        for (const TerrainTile& tile : set.tiles) {
+            item.tile = &tile;
+            addMesh(out, kept, tile.levels.front().mesh, item, *t, &tile, stamp, world);
+        }
+        // Blocks only stand in for far tiles in a camera's view; the tiles cast the shadows.
+        item.castShadows = false;
+        for (const TerrainTile& block : set.blocks) {
+            item.tile = &block;
+            addMesh(out, kept, block.levels.front().mesh, item, *t, &block, stamp, world);
         }
     }
+    for (Decal* d : liveComponents<Decal>().Active()) {
+        DrawItem item;
+        item.color = d->color;
+        item.texture = d->texture.empty() ? "@spot" : d->texture.path;
+        item.castShadows = false;
+        item.decal = true;
+        item.smoothness = 0;
+        // Its size is a field, not a pose: made anew each frame (there are few).
+        addMesh(out, kept, decalQuad(), item, *d, d, 0, [&] {
+            const Transform& tr = d->transform();
+            Vector3 s = tr.lossyScale();
+            return Matrix4x4::TRS(tr.position(), tr.rotation(), {d->size.x * s.x, 1, d->size.y * s.z});
+        });
+    }
+    for (ParticleSystem* p : liveComponents<ParticleSystem>().Active())
+        if (p->particleCount() > 0) out.particles.push_back(p);
+    std::vector<Light*> lights = liveComponents<Light>().Active();
+    if (!lights.empty()) out.light = lights.front();
+    out.previous.clear();
     out.terrainTiles.Collect();
 }
 
@@ -115,6 +170,17 @@ bool materialLess(const DrawItem& a, const DrawItem& b) {
     return a.texture < b.texture;
 }
 
+// A terrain tile in a block that is drawn whole is drawn by it; a block that is not, by its parts.
+// Every item of a block decides alike, from the block's own box.
+bool drawnOnItsOwn(const TerrainTile& tile, const Matrix4x4& model, Vector3 eye, float pixelsPerMetre) {
+    auto whole = [&](const TerrainTile& b) {
+        return DrawsWhole(b, distanceToBox(b.bounds.Transformed(model), eye), pixelsPerMetre);
+    };
+    for (const TerrainTile* b = tile.block; b; b = b->block)
+        if (whole(*b)) return false;
+    return !tile.isBlock || whole(tile);
+}
+
 // Far terrain tiles and round primitives narrow on screen are drawn with coarser copies.
 const std::shared_ptr<Mesh>& meshToDraw(const DrawItem& item, float distance, const CullLimits& limits) {
     if (limits.pixelsPerMetre <= 0) return item.mesh;
@@ -137,6 +203,7 @@ void buildQueue(const SceneView& view, const Frustum& frustum, Vector3 eye, Came
     };
     std::vector<Entry> opaque;
     for (const DrawItem& item : view.items) {
+        if (item.tile && !drawnOnItsOwn(*item.tile, item.model, eye, limits.pixelsPerMetre)) continue;
         float distance = distanceToBox(item.bounds, eye);
         // A pebble a pixel wide costs its whole mesh and only shimmers.
         float pixels = distance > 0 ? item.bounds.extents.magnitude() * 2 * limits.pixelsPerMetre / distance : 1e30f;

@@ -29,6 +29,11 @@ struct DrawItem {
     float smoothness = 0.2f;
     const void* source = nullptr;  // the component (or terrain tile) it comes from, frame after frame
     const TerrainTile* tile = nullptr;  // a terrain tile: `mesh` is its finest level
+    uint64_t poseKey = 0;       // the pose to a tenth of a millimetre, hashed: a moved item's changes
+    // What `model`, `bounds` and `poseKey` were made from, so that the next frame can keep them.
+    uint64_t sourceId = 0;      // the component's instance id: an address can be reused, an id not
+    uint64_t poseStamp = 0;     // the transform's change stamp; 0: made anew every frame
+    uint64_t meshVersion = 0;
     bool transparent() const { return decal || color.a < 0.999f; }
 };
 
@@ -37,6 +42,7 @@ struct SceneView {
     std::vector<ParticleSystem*> particles;
     Light* light = nullptr;     // the first enabled light
     TerrainTileCache terrainTiles;  // kept from frame to frame
+    std::vector<DrawItem> previous;  // last frame's items while the next are gathered
 };
 
 void collectScene(SceneView& out);

@@ -62,7 +62,7 @@ bool ShadowLayer::Draw(const Matrix4x4& vp, const CasterQueue& casters, GpuMeshC
     for (const DrawItem* item : casters.items) {
         h.add(item->mesh.get());
         h.add(item->mesh->version());
-        h.addPose(item->model);
+        h.add(item->poseKey);
     }
     viewProj_ = vp;
     if (drawn_ && h.value() == drawnKey_) return false;

@@ -1,10 +1,15 @@
 #include <cmath>
 
+#include "engine/core/LiveComponents.h"
 #include "engine/render/Primitives.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
 
 namespace gorge {
+
+TerrainMesh::TerrainMesh() { liveComponents<TerrainMesh>().Add(*this); }
+
+TerrainMesh::~TerrainMesh() { liveComponents<TerrainMesh>().Remove(*this); }
 
 void TerrainMesh::SetHeights(int width, int length, const std::vector<float>& heights, Vector2 cellSize) {
     if (width < 2 || length < 2 || heights.size() != static_cast<size_t>(width) * length || cellSize.x <= 0 ||

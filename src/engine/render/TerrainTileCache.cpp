@@ -2,7 +2,7 @@
 
 namespace gorge::render {
 
-const std::vector<TerrainTile>& TerrainTileCache::Get(const TerrainMesh& terrain) {
+const TileSet& TerrainTileCache::Get(const TerrainMesh& terrain) {
     std::shared_ptr<Mesh> mesh = terrain.mesh();
     if (!mesh) return none_;
     Entry& e = entries_[mesh.get()];

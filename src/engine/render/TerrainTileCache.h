@@ -1,6 +1,6 @@
 #pragma once
-// The tiles of each terrain's mesh, cut on first sight and again when the mesh changes; tiles of
-// meshes that no longer exist are dropped.
+// The tiles and blocks of each terrain's mesh, cut on first sight and again when the mesh changes;
+// those of meshes that no longer exist are dropped.
 
 #include <cstdint>
 #include <memory>
@@ -18,17 +18,18 @@ public:
     static constexpr int kLevels = 5;
 
     // Empty when the terrain has no mesh.
-    const std::vector<TerrainTile>& Get(const TerrainMesh& terrain);
+    const TileSet& Get(const TerrainMesh& terrain);
     void Collect();
 
 private:
     struct Entry {
         std::weak_ptr<Mesh> mesh;
         uint64_t version = 0;
-        std::vector<TerrainTile> tiles;
+        TileSet tiles;
     };
+    // Node-based: an entry, and the tiles its items point to, stay where they are as others come and go.
     std::unordered_map<const Mesh*, Entry> entries_;
-    std::vector<TerrainTile> none_;
+    TileSet none_;
 };
 
 }  // namespace gorge::render

@@ -38,6 +38,9 @@ std::vector<int> samplesAlong(int first, int last, int step, const std::vector<i
     return s;
 }
 
+// A tile's sides, for the skirts.
+constexpr unsigned kBack = 1, kForward = 2, kLeft = 4, kRight = 8;
+
 struct LevelPlan {
     std::vector<int> xs, zs;
     float gap = 0;  // straight up: what a skirt must hide
@@ -113,28 +116,37 @@ public:
             }
     }
 
-    std::shared_ptr<Mesh> build(const LevelPlan& p, float skirt, int lastX, int lastZ) const {
-        auto m = std::make_shared<Mesh>();
+    // The level's cells, appended to `m`, with skirts on the `sides` asked for.
+    void append(Mesh& m, const LevelPlan& p, float skirt, unsigned sides) const {
+        const int base = static_cast<int>(m.vertices.size());
         const int nx = static_cast<int>(p.xs.size()), nz = static_cast<int>(p.zs.size());
         for (int z : p.zs)
-            for (int x : p.xs) copy(*m, x, z);
+            for (int x : p.xs) copy(m, x, z);
         for (int j = 0; j + 1 < nz; ++j)
             for (int i = 0; i + 1 < nx; ++i) {
-                int a = j * nx + i;
-                AddQuadFacing(*m, a, a + 1, a + nx + 1, a + nx, Vector3::up());
+                int a = base + j * nx + i;
+                AddQuadFacing(m, a, a + 1, a + nx + 1, a + nx, Vector3::up());
             }
-        // The grid's own outer border needs no skirt: nothing lies beyond it.
-        auto line = [](int first, int count, int stride) {
+        auto line = [&](int first, int count, int stride) {
             std::vector<int> v;
-            for (int k = 0; k < count; ++k) v.push_back(first + k * stride);
+            for (int k = 0; k < count; ++k) v.push_back(base + first + k * stride);
             return v;
         };
-        auto row = [&](int j) { return line(j * nx, nx, 1); };
-        auto column = [&](int i) { return line(i, nz, nx); };
-        if (p.zs.front() > 0) addSkirt(*m, row(0), skirt, Vector3::back());
-        if (p.zs.back() < lastZ) addSkirt(*m, row(nz - 1), skirt, Vector3::forward());
-        if (p.xs.front() > 0) addSkirt(*m, column(0), skirt, Vector3::left());
-        if (p.xs.back() < lastX) addSkirt(*m, column(nx - 1), skirt, Vector3::right());
+        if (sides & kBack) addSkirt(m, line(0, nx, 1), skirt, Vector3::back());
+        if (sides & kForward) addSkirt(m, line((nz - 1) * nx, nx, 1), skirt, Vector3::forward());
+        if (sides & kLeft) addSkirt(m, line(0, nz, nx), skirt, Vector3::left());
+        if (sides & kRight) addSkirt(m, line(nx - 1, nz, nx), skirt, Vector3::right());
+    }
+
+    // The sides of a level that another tile lies beyond: the grid's own border needs no skirt.
+    unsigned innerSides(const LevelPlan& p, int lastX, int lastZ) const {
+        return (p.zs.front() > 0 ? kBack : 0u) | (p.zs.back() < lastZ ? kForward : 0u) |
+               (p.xs.front() > 0 ? kLeft : 0u) | (p.xs.back() < lastX ? kRight : 0u);
+    }
+
+    std::shared_ptr<Mesh> build(const LevelPlan& p, float skirt, int lastX, int lastZ) const {
+        auto m = std::make_shared<Mesh>();
+        append(*m, p, skirt, innerSides(p, lastX, lastZ));
         m->MarkChanged();
         return m;
     }
@@ -170,9 +182,84 @@ private:
     int width_;
 };
 
+// Blocks of 2^k x 2^k tiles hold the levels from k + 1 on: a block's first level has no more cells
+// than one tile's second. Their list is sized before it is filled, since tiles and the blocks of the
+// tier below point into it.
+void addBlocks(const GridCut& cut, const std::vector<std::vector<LevelPlan>>& plans, int tilesX, int tilesZ,
+               float skirt, int lastX, int lastZ, TileSet& set) {
+    const int levelCount = static_cast<int>(plans.front().size());
+    struct Tier {
+        int k, across, along;
+        size_t first;
+    };
+    std::vector<Tier> tiers;
+    size_t total = 0;
+    for (int k = 1; k + 1 < levelCount && (1 << (k - 1)) < std::max(tilesX, tilesZ); ++k) {
+        const int span = 1 << k;
+        const int across = (tilesX + span - 1) / span, along = (tilesZ + span - 1) / span;
+        tiers.push_back({k, across, along, total});
+        total += static_cast<size_t>(across) * along;
+    }
+    set.blocks.resize(total);
+    for (const Tier& t : tiers) {
+        const int span = 1 << t.k;
+        for (int bz = 0; bz < t.along; ++bz)
+            for (int bx = 0; bx < t.across; ++bx) {
+                TerrainTile& b = set.blocks[t.first + static_cast<size_t>(bz) * t.across + bx];
+                b.isBlock = true;
+                const int x0 = bx * span, x1 = std::min(tilesX, x0 + span), z0 = bz * span, z1 = std::min(tilesZ, z0 + span);
+                for (int level = t.k + 1; level < levelCount; ++level) {
+                    auto m = std::make_shared<Mesh>();
+                    TileLevel whole{m};
+                    for (int tz = z0; tz < z1; ++tz)
+                        for (int tx = x0; tx < x1; ++tx) {
+                            const size_t i = static_cast<size_t>(tz) * tilesX + tx;
+                            const LevelPlan& p = plans[i][level];
+                            // A neighbour in the block is drawn at the same level: where its border
+                            // samples are this tile's, the two meet exactly and need no skirt.
+                            unsigned sides = cut.innerSides(p, lastX, lastZ);
+                            if (tx > x0 && plans[i - 1][level].zs == p.zs) sides &= ~kLeft;
+                            if (tx + 1 < x1 && plans[i + 1][level].zs == p.zs) sides &= ~kRight;
+                            if (tz > z0 && plans[i - tilesX][level].xs == p.xs) sides &= ~kBack;
+                            if (tz + 1 < z1 && plans[i + tilesX][level].xs == p.xs) sides &= ~kForward;
+                            cut.append(*m, p, skirt, sides);
+                            whole.error = std::max(whole.error, p.error);
+                            whole.shadeError = std::max(whole.shadeError, p.shadeError);
+                            whole.cellSpan = std::max(whole.cellSpan, p.cellSpan);
+                        }
+                    m->MarkChanged();
+                    b.levels.push_back(std::move(whole));
+                }
+                // Its parts: the tiles, or the blocks of the tier below, which are 2 x 2 to a block.
+                Vector3 lo = Vector3::one() * 1e30f, hi = Vector3::one() * -1e30f;
+                auto take = [&](TerrainTile& part) {
+                    part.block = &b;
+                    lo = Vector3::Min(lo, part.bounds.min());
+                    hi = Vector3::Max(hi, part.bounds.max());
+                };
+                if (t.k == 1) {
+                    for (int tz = z0; tz < z1; ++tz)
+                        for (int tx = x0; tx < x1; ++tx) take(set.tiles[static_cast<size_t>(tz) * tilesX + tx]);
+                } else {
+                    const Tier& below = *(&t - 1);
+                    for (int cz = 2 * bz; cz < std::min(below.along, 2 * bz + 2); ++cz)
+                        for (int cx = 2 * bx; cx < std::min(below.across, 2 * bx + 2); ++cx)
+                            take(set.blocks[below.first + static_cast<size_t>(cz) * below.across + cx]);
+                }
+                b.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+            }
+    }
+}
+
+// Within the error on screen and, unless it shades as the grid does, with cells small on screen.
+bool fits(const TileLevel& level, float pixels) {
+    bool blurs = level.shadeError > kShadeTolerance && level.cellSpan * pixels > kMaxCellPixels;
+    return level.error * pixels <= kMaxErrorPixels && !blurs;
+}
+
 }  // namespace
 
-std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount) {
+TileSet CutHeightGrid(const Mesh& grid, int width, int length, int tileCells, int levelCount) {
     if (width < 2 || length < 2 || tileCells < 1 || levelCount < 1 ||
         grid.vertices.size() != static_cast<size_t>(width) * length)
         return {};
@@ -199,27 +286,28 @@ std::vector<TerrainTile> CutHeightGrid(const Mesh& grid, int width, int length, 
         }
     // One depth for every skirt: two neighbours' gap is at most the sum of their own.
     const float skirt = 2 * worstGap + kSkirtMargin;
-    std::vector<TerrainTile> tiles;
-    tiles.reserve(plans.size());
+    TileSet set;
+    set.tiles.reserve(plans.size());
     for (const std::vector<LevelPlan>& levels : plans) {
-        TerrainTile& tile = tiles.emplace_back();
+        TerrainTile& tile = set.tiles.emplace_back();
         for (const LevelPlan& p : levels) tile.levels.push_back({cut.build(p, skirt, lastX, lastZ), p.error, p.shadeError, p.cellSpan});
         tile.bounds = tile.levels.front().mesh->bounds();
     }
-    return tiles;
+    const int tilesX = (lastX + tileCells - 1) / tileCells, tilesZ = (lastZ + tileCells - 1) / tileCells;
+    addBlocks(cut, plans, tilesX, tilesZ, skirt, lastX, lastZ, set);
+    return set;
 }
 
 size_t PickLevel(const TerrainTile& tile, float distance, float pixelsPerMetre) {
     if (distance <= 0 || pixelsPerMetre <= 0) return 0;
     const float pixels = pixelsPerMetre / distance;
     size_t pick = 0;
-    for (size_t k = 1; k < tile.levels.size(); ++k) {
-        const TileLevel& level = tile.levels[k];
-        bool blurs = level.shadeError > kShadeTolerance && level.cellSpan * pixels > kMaxCellPixels;
-        if (level.error * pixels > kMaxErrorPixels || blurs) break;
-        pick = k;
-    }
+    while (pick + 1 < tile.levels.size() && fits(tile.levels[pick + 1], pixels)) ++pick;
     return pick;
+}
+
+bool DrawsWhole(const TerrainTile& block, float distance, float pixelsPerMetre) {
+    return distance > 0 && pixelsPerMetre > 0 && !block.levels.empty() && fits(block.levels.front(), pixelsPerMetre / distance);
 }
 
 size_t ExactLevel(const TerrainTile& tile) {

@@ -1,9 +1,15 @@
 #include <cmath>
 
+#include "engine/core/LiveComponents.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace gorge {
+
+// Listed as they come and go: the UI draws and hit-tests them every frame.
+Canvas::Canvas() { liveComponents<Canvas>().Add(*this); }
+
+Canvas::~Canvas() { liveComponents<Canvas>().Remove(*this); }
 
 float Canvas::scaleFactor() const {
     float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/LiveComponents.h"
+
 namespace gorge::ui {
 
 namespace {
@@ -57,16 +59,15 @@ Rect screenRectOf(const GameObject& go) {
 }
 
 void forEachGraphic(const std::function<void(Graphic&)>& visit) {
-    std::vector<Ref<Canvas>> canvases = GameObject::FindObjectsOfType<Canvas>();
+    std::vector<Canvas*> canvases = liveComponents<Canvas>().Active();
     // A canvas nested in another is drawn as part of its parent's tree.
-    canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](const Ref<Canvas>& c) {
-                       const Transform* p = c->transform().parent();
-                       return !c->enabled() || (p && p->gameObject().GetComponentInParent<Canvas>());
-                   }),
-                   canvases.end());
+    std::erase_if(canvases, [](const Canvas* c) {
+        const Transform* p = c->transform().parent();
+        return p && p->gameObject().GetComponentInParent<Canvas>();
+    });
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
-    for (auto& c : canvases) visitTree(c->gameObject(), visit);
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) visitTree(c->gameObject(), visit);
 }
 
 }  // namespace gorge::ui

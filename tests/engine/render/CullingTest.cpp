@@ -71,6 +71,27 @@ TEST_F(Queue, CullsThousandsOfSmallObjectsAndSortsTransparentOnesBackToFront) {
     EXPECT_NEAR(q.transparent[0]->bounds.center.z, 30, 1e-4f);
 }
 
+// The scene's first enabled light on an active object lights the frame, whichever was made first.
+TEST_F(Queue, TheFirstLightInTheScenesOrderLightsTheFrame) {
+    GameObject& off = GameObject::Create("off");
+    GameObject& inactive = GameObject::Create("inactive");
+    GameObject& first = GameObject::Create("first");
+    GameObject& second = GameObject::Create("second");
+    second.AddComponent<Light>();
+    Light& sun = first.AddComponent<Light>();
+    off.AddComponent<Light>().setEnabled(false);
+    inactive.AddComponent<Light>();
+    inactive.setActive(false);
+
+    render::SceneView view;
+    render::collectScene(view);
+    EXPECT_EQ(view.light, &sun);
+    first.setActive(false);
+    render::collectScene(view);
+    ASSERT_TRUE(view.light);
+    EXPECT_EQ(view.light->name(), "second");
+}
+
 TEST_F(Queue, CameraPicksTheMainOneAndProjectsToPixels) {
     ui::setScreenSize(800, 600);
     GameObject& back = GameObject::Create("back");

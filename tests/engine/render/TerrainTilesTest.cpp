@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -25,13 +26,15 @@ constexpr Vector2 kCell{0.75f, 0.75f};
 // Rolling hills with a flat strip at the start, painted by position like the slope paint. With
 // `blockEnd`, the hills are a block of that many samples a side and the grid beyond it lies at 0,
 // as when generated heights fill only part of a terrain: a wall runs along the block's two edges.
-std::shared_ptr<Mesh> paintedGrid(int width, int length, int blockEnd = 0) {
+// With `hillsBeyond`, the hills go on beyond the wall, 10 m lower.
+std::shared_ptr<Mesh> paintedGrid(int width, int length, int blockEnd = 0, bool hillsBeyond = false) {
     std::vector<float> h(static_cast<size_t>(width) * length);
     for (int z = 0; z < length; ++z)
-        for (int x = 0; x < width; ++x)
-            h[static_cast<size_t>(z) * width + x] = blockEnd > 0 && (x >= blockEnd || z >= blockEnd) ? 0
-                                                    : z < length / 3                               ? 4
-                                                    : 4 + 3 * std::sin(x * 0.21f) * std::cos(z * 0.17f);
+        for (int x = 0; x < width; ++x) {
+            float hills = z < length / 3 ? 4 : 4 + 3 * std::sin(x * 0.21f) * std::cos(z * 0.17f);
+            bool beyond = blockEnd > 0 && (x >= blockEnd || z >= blockEnd);
+            h[static_cast<size_t>(z) * width + x] = !beyond ? hills : hillsBeyond ? hills - 10 : 0;
+        }
     auto mesh = render::buildHeightGrid(width, length, h, kCell);
     mesh->colors.resize(mesh->vertices.size());
     for (size_t i = 0; i < mesh->vertices.size(); ++i)
@@ -76,17 +79,21 @@ struct GridCase {
     const char* name;
     int width, length, tileCells;
     int blockEnd = 0;
+    bool hillsBeyond = false;
 };
 
 class TerrainTiles : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(TerrainTiles, CarryTheWholeMeshsAttributesAtEverySample) {
     const GridCase& c = GetParam();
-    auto grid = paintedGrid(c.width, c.length, c.blockEnd);
-    auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
-    ASSERT_FALSE(tiles.empty());
-    for (const TerrainTile& tile : tiles)
-        for (const render::TileLevel& level : tile.levels) {
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd, c.hillsBeyond);
+    auto cut = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    ASSERT_FALSE(cut.tiles.empty());
+    std::vector<const TerrainTile*> all;
+    for (const TerrainTile& tile : cut.tiles) all.push_back(&tile);
+    for (const TerrainTile& block : cut.blocks) all.push_back(&block);
+    for (const TerrainTile* tile : all)
+        for (const render::TileLevel& level : tile->levels) {
             const Mesh& m = *level.mesh;
             ASSERT_EQ(m.colors.size(), m.vertices.size());
             ASSERT_EQ(m.normals.size(), m.vertices.size());
@@ -101,16 +108,17 @@ TEST_P(TerrainTiles, CarryTheWholeMeshsAttributesAtEverySample) {
                 EXPECT_EQ(m.uv[i], grid->uv[g]);
             }
             for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_GE(m.bounds().min()[axis], tile.bounds.min()[axis] - 1e-4f);
-                EXPECT_LE(m.bounds().max()[axis], tile.bounds.max()[axis] + 1e-4f);
+                EXPECT_GE(m.bounds().min()[axis], tile->bounds.min()[axis] - 1e-4f);
+                EXPECT_LE(m.bounds().max()[axis], tile->bounds.max()[axis] + 1e-4f);
             }
         }
 }
 
 TEST_P(TerrainTiles, FinestLevelsCoverEveryCellOnceFacingUp) {
     const GridCase& c = GetParam();
-    auto grid = paintedGrid(c.width, c.length, c.blockEnd);
-    auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd, c.hillsBeyond);
+    auto cut = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    const std::vector<TerrainTile>& tiles = cut.tiles;
     size_t ground = 0;
     for (const TerrainTile& tile : tiles) {
         const Mesh& m = *tile.levels.front().mesh;
@@ -129,8 +137,9 @@ TEST_P(TerrainTiles, FinestLevelsCoverEveryCellOnceFacingUp) {
 // neighbours' levels, whichever are drawn, are closer than the skirt is deep.
 TEST_P(TerrainTiles, LevelsKeepToTheirErrorAndSkirtsCloseEveryGap) {
     const GridCase& c = GetParam();
-    auto grid = paintedGrid(c.width, c.length, c.blockEnd);
-    auto tiles = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd, c.hillsBeyond);
+    auto cut = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    const std::vector<TerrainTile>& tiles = cut.tiles;
     auto height = [&](int x, int z) { return grid->vertices[static_cast<size_t>(z) * c.width + x].y; };
     const float skirt = skirtDepth(*tiles.front().levels.front().mesh);
     if (tiles.size() > 1) {
@@ -159,17 +168,84 @@ TEST_P(TerrainTiles, LevelsKeepToTheirErrorAndSkirtsCloseEveryGap) {
     }
 }
 
+// Whether an upright (skirt) triangle of `m` hangs at (x, z) down to `low` or below.
+bool skirtReaches(const Mesh& m, float x, float z, float low) {
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], c = m.vertices[m.triangles[t + 2]];
+        if (std::fabs((b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z)) >= 1e-6f) continue;
+        Vector3 lo = Vector3::Min(a, Vector3::Min(b, c)), hi = Vector3::Max(a, Vector3::Max(b, c));
+        if (x >= lo.x - 1e-4f && x <= hi.x + 1e-4f && z >= lo.z - 1e-4f && z <= hi.z + 1e-4f && lo.y <= low + 1e-4f)
+            return true;
+    }
+    return false;
+}
+
+size_t groundTriangles(const Mesh& m) {
+    size_t n = 0;
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], c = m.vertices[m.triangles[t + 2]];
+        n += std::fabs(Vector3::Cross(b - a, c - a).y) >= 1e-6f;
+    }
+    return n;
+}
+
+// A block drawn whole is its tiles at the same level, each cell once; inside it a skirt is left
+// out only where two neighbours meet exactly, so no crack opens where they do not.
+TEST_P(TerrainTiles, BlocksAreTheirTilesAtOneLevelWithNoCrackInside) {
+    const GridCase& c = GetParam();
+    auto grid = paintedGrid(c.width, c.length, c.blockEnd, c.hillsBeyond);
+    auto cut = render::CutHeightGrid(*grid, c.width, c.length, c.tileCells, 4);
+    const int tilesX = (c.width - 2) / c.tileCells + 1;
+    auto inBlock = [](const TerrainTile& t, const TerrainTile& b) {
+        for (const TerrainTile* p = t.block; p; p = p->block)
+            if (p == &b) return true;
+        return false;
+    };
+    for (const TerrainTile& block : cut.blocks) {
+        ASSERT_TRUE(block.isBlock);
+        std::vector<size_t> parts;
+        for (size_t i = 0; i < cut.tiles.size(); ++i)
+            if (inBlock(cut.tiles[i], block)) parts.push_back(i);
+        ASSERT_GT(parts.size(), 1u);
+        for (size_t k = 0; k < block.levels.size(); ++k) {
+            const size_t level = cut.tiles.front().levels.size() - block.levels.size() + k;
+            const Mesh& whole = *block.levels[k].mesh;
+            size_t ground = 0;
+            for (size_t i : parts) {
+                const render::TileLevel& own = cut.tiles[i].levels[level];
+                EXPECT_LE(own.error, block.levels[k].error);
+                ground += groundTriangles(*own.mesh);
+                // Along its right and far borders, against the neighbour in the block.
+                int tx = static_cast<int>(i) % tilesX, tz = static_cast<int>(i) / tilesX;
+                int x1 = std::min(c.width - 1, (tx + 1) * c.tileCells), z1 = std::min(c.length - 1, (tz + 1) * c.tileCells);
+                auto check = [&](size_t other, float x, float z) {
+                    float ha = groundAt(*own.mesh, x, z)->height, hb = groundAt(*cut.tiles[other].levels[level].mesh, x, z)->height;
+                    if (std::fabs(ha - hb) > 1e-5f) {
+                        EXPECT_TRUE(skirtReaches(whole, x, z, std::min(ha, hb))) << "a crack inside a block at " << x << ", " << z;
+                    }
+                };
+                for (float u = tz * c.tileCells; u <= z1; u += 0.5f)
+                    if (tx + 1 < tilesX && inBlock(cut.tiles[i + 1], block)) check(i + 1, x1 * kCell.x, u * kCell.y);
+                for (float u = tx * c.tileCells; u <= x1; u += 0.5f)
+                    if (i + tilesX < cut.tiles.size() && inBlock(cut.tiles[i + tilesX], block)) check(i + tilesX, u * kCell.x, z1 * kCell.y);
+            }
+            EXPECT_EQ(groundTriangles(whole), ground);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Grids, TerrainTiles,
                          ::testing::Values(GridCase{"wholeTiles", 65, 65, 16}, GridCase{"partTilesAtTheEdges", 41, 23, 16},
                                            GridCase{"oneTile", 9, 9, 32},
-                                           GridCase{"wallsInsideTiles", 65, 65, 16, 41}),
+                                           GridCase{"wallsInsideTiles", 65, 65, 16, 41},
+                                           GridCase{"aWallEndingInsideABlock", 65, 65, 16, 41, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerrainTileLevels, FarTilesAreCoarserAndPlainFlatOnesCoarsestEverywhere) {
-    auto flat = render::CutHeightGrid(*render::buildHeightGrid(33, 33, std::vector<float>(33 * 33, 2), kCell), 33, 33, 32, 5);
+    auto flat = render::CutHeightGrid(*render::buildHeightGrid(33, 33, std::vector<float>(33 * 33, 2), kCell), 33, 33, 32, 5).tiles;
     auto hills = render::CutHeightGrid(*paintedGrid(33, 99), 33, 99, 32, 5);
     ASSERT_EQ(flat.size(), 1u);
-    const TerrainTile& rough = hills.back();
+    const TerrainTile& rough = hills.tiles.back();
     const float pixelsPerMetre = 624;  // 720 pixels high at 60 degrees
     EXPECT_EQ(render::PickLevel(rough, 5, pixelsPerMetre), 0u);
     size_t last = 0;
@@ -189,12 +265,68 @@ TEST(TerrainTileLevels, FarTilesAreCoarserAndPlainFlatOnesCoarsestEverywhere) {
 // Where the hills end in a wall inside the grid, the tile across it still coarsens with distance,
 // and its coarsest level is a small part of its full grid.
 TEST(TerrainTileLevels, AWallDoesNotHoldItsTileAtFullDetail) {
-    auto tiles = render::CutHeightGrid(*paintedGrid(65, 65, 41), 65, 65, 32, 5);
-    ASSERT_EQ(tiles.size(), 4u);
-    const TerrainTile& walled = tiles.back();  // x and z 32..64, walls at 40/41 both ways
+    auto cut = render::CutHeightGrid(*paintedGrid(65, 65, 41), 65, 65, 32, 5);
+    ASSERT_EQ(cut.tiles.size(), 4u);
+    const TerrainTile& walled = cut.tiles.back();  // x and z 32..64, walls at 40/41 both ways
     const float pixelsPerMetre = 624;
     EXPECT_GT(render::PickLevel(walled, 200, pixelsPerMetre), 1u);
     EXPECT_LT(walled.levels.back().mesh->triangles.size() * 8, walled.levels.front().mesh->triangles.size());
+}
+
+// Far tiles are drawn in blocks, each tile once at most (once in all when all of it is in view),
+// and never coarser than it would be drawn on its own.
+TEST(TerrainBlocks, StandInForFarTilesWithoutDrawingAnyTwiceOrCoarser) {
+    auto grid = paintedGrid(129, 129);
+    auto cut = render::CutHeightGrid(*grid, 129, 129, 16, 5);
+    ASSERT_FALSE(cut.blocks.empty());
+    render::SceneView view;
+    auto add = [&](const TerrainTile& t) {
+        render::DrawItem& item = view.items.emplace_back();
+        item.mesh = t.levels.front().mesh;
+        item.bounds = item.mesh->bounds();
+        item.tile = &t;
+        item.castShadows = !t.isBlock;
+    };
+    for (const TerrainTile& t : cut.tiles) add(t);
+    for (const TerrainTile& b : cut.blocks) add(b);
+    const size_t levels = cut.tiles.front().levels.size();
+    const float pixelsPerMetre = 624;
+    auto distance = [](const Bounds& b, Vector3 eye) {
+        return Vector3::Max(Vector3::zero(), Vector3::Max(b.min() - eye, eye - b.max())).magnitude();
+    };
+
+    struct View { float back, height; bool wholeGridInView; size_t mostDraws; };
+    for (const View& v : {View{5, 3, false, 64}, View{100, 30, true, 40}, View{600, 100, true, 4}}) {
+        Vector3 eye{48, v.height, -v.back};
+        auto frustum = render::Frustum::fromViewProjection(
+            render::viewProjection(eye, Quaternion::identity(), Matrix4x4::Perspective(90, 1.6f, 0.3f, 2000)));
+        render::CullLimits limits;
+        limits.pixelsPerMetre = pixelsPerMetre;
+        render::CameraQueue q;
+        render::buildQueue(view, frustum, eye, q, limits);
+        EXPECT_LE(q.opaque.size(), v.mostDraws) << "from " << v.back << " m back";
+        std::map<const TerrainTile*, size_t> drawnAt;  // the level each drawn item shows
+        for (const render::Batch& b : q.opaqueBatches)
+            for (size_t i = b.first; i < b.first + b.count; ++i) {
+                const TerrainTile& t = *q.opaque[i]->tile;
+                for (size_t k = 0; k < t.levels.size(); ++k)
+                    if (t.levels[k].mesh == b.mesh) drawnAt[&t] = levels - t.levels.size() + k;
+            }
+        for (const TerrainTile& tile : cut.tiles) {
+            int times = 0;
+            for (const TerrainTile* t = &tile; t; t = t->block) {
+                auto it = drawnAt.find(t);
+                if (it == drawnAt.end()) continue;
+                ++times;
+                EXPECT_LE(it->second, render::PickLevel(tile, distance(tile.bounds, eye), pixelsPerMetre))
+                    << "a tile drawn coarser in its block than alone, from " << v.back << " m back";
+            }
+            EXPECT_LE(times, 1);
+            if (v.wholeGridInView) {
+                EXPECT_EQ(times, 1) << "from " << v.back << " m back";
+            }
+        }
+    }
 }
 
 using TerrainTileItems = test::HeadlessWorld;
@@ -214,8 +346,8 @@ TEST_F(TerrainTileItems, ATerrainIsDrawnAsPaintedTilesAndOnlyThoseInView) {
 
     render::SceneView view;
     render::collectScene(view);
-    ASSERT_EQ(view.items.size(), 16u);  // 128 cells a side in tiles of 32
     std::set<const void*> sources;
+    size_t tiles = 0;
     for (const render::DrawItem& item : view.items) {
         ASSERT_TRUE(item.tile);
         sources.insert(item.source);
@@ -223,8 +355,11 @@ TEST_F(TerrainTileItems, ATerrainIsDrawnAsPaintedTilesAndOnlyThoseInView) {
         ASSERT_EQ(m.colors.size(), m.vertices.size());
         for (size_t i = 0; i < m.vertices.size(); ++i)
             EXPECT_EQ(m.colors[i], whole->colors[sampleIndex(m.vertices[i], 129, {2, 2})]);
-        EXPECT_TRUE(item.castShadows);
+        // The tiles cast the shadows; the blocks only stand in for them in a camera's view.
+        EXPECT_EQ(item.castShadows, !item.tile->isBlock);
+        tiles += !item.tile->isBlock;
     }
+    EXPECT_EQ(tiles, 16u);  // 128 cells a side in tiles of 32
     EXPECT_EQ(sources.size(), view.items.size());
 
     // Low over one corner, looking along +z: the near tiles at full detail, the far ones coarser,
