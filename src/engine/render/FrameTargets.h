@@ -2,7 +2,8 @@
 // Where a frame is drawn. The 3D view goes into a multisampled, possibly smaller target when
 // multisampling or a resolution scale asks for one, and is then resolved (and scaled up) into
 // the present target, where the UI is drawn at full resolution. With the edge filter (and no
-// samples) it goes into a texture instead, which the filter pass reads, scaling it up on the way.
+// samples) it goes into a texture instead, which the filter reads: at full size over a copy of
+// it in the present target, painting only the edges; scaled, in one pass that scales it up.
 // Without any of them, the 3D view is drawn straight into the present target: no full-screen copy
 // at all. The present target is the window itself, or an offscreen one for hidden windows, which
 // nobody sees but tests read back.
