@@ -65,8 +65,9 @@ TEST_F(Batching, CopiesOfOneMeshAndMaterialShareOneDrawAndKeepTheirOwnColours) {
     frames(1);
     const render::RenderStats& s = renderer->stats();
     EXPECT_GE(s.drawnItems, 303);
-    // Camera: ground, pebbles, red, blue, sky; shadow map: ground and the boxes' mesh.
-    EXPECT_LE(s.drawCalls, 8) << "copies are drawn one by one";
+    // Camera: ground, pebbles, red, blue, sky; shadow map: ground and the boxes' mesh; the edge
+    // filter's marks and cells.
+    EXPECT_LE(s.drawCalls, 9) << "copies are drawn one by one";
     auto red = colourAt({0, 0.5f, -0.5f}), blue = colourAt({-2.5f, 0.5f, -0.5f});
     EXPECT_GT(red[0], 2 * red[2]) << "the red box";
     EXPECT_GT(blue[2], 2 * blue[0]) << "the blue box";
@@ -131,10 +132,11 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphics, EveryQuality,
-                         // Low draws straight into the window; medium's edge filter also scales up;
+                         // Low draws straight into the window; medium copies the view under its
+                         // edge filter, which also scales up;
                          // high resolves its samples, and a scaled high needs a second copy.
                          ::testing::Values(QualityCase{"low", GraphicsQuality::Low, 1.0f, false, 0},
-                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true, 1},
+                                           QualityCase{"medium", GraphicsQuality::Medium, 1.0f, true, 2},
                                            QualityCase{"high", GraphicsQuality::High, 1.0f, true, 1},
                                            QualityCase{"mediumAtHalfScale", GraphicsQuality::Medium, 0.5f, true, 1},
                                            QualityCase{"highAtThreeQuarters", GraphicsQuality::High, 0.75f, true, 2},

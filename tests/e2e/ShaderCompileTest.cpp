@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/EdgeFilter.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshVariants.h"
 #include "engine/render/Shaders.h"
@@ -32,8 +33,11 @@ TEST_P(Shaders, AllCompileAndLink) {
     ASSERT_EQ(epoxy_is_desktop_gl(), !c.gles);
     {
         using namespace shaders;
+        const std::string marks = EdgeFilter::MarksFragment();
         const char* sources[][3] = {{"depth", kDepthVertex, kDepthFragment},
                                     {"edge filter", kFullScreenVertex, kEdgeFilterFragment},
+                                    {"edge filter in cells", kEdgeCellsVertex, kEdgeFilterFragment},
+                                    {"edge marks", kFullScreenVertex, marks.c_str()},
                                     {"sky", kSkyVertex, kSkyFragment},
                                     {"sun", kSunVertex, kSunFragment},
                                     {"particle", kParticleVertex, kParticleFragment},
@@ -53,11 +57,12 @@ TEST_P(Shaders, AllCompileAndLink) {
             item.receiveShadows = kind & 8;
             for (bool pixelLighting : {false, true})
                 for (int taps : {0, 1, 4})
-                    for (bool fog : {false, true}) {
-                        MeshFeatures f = MeshFeatures::Of(item, pixelLighting, taps, fog);
-                        std::string error;
-                        EXPECT_TRUE(variants.Build(f, error)) << f.defines() << error;
-                    }
+                    for (bool moving : {false, true})
+                        for (bool fog : {false, true}) {
+                            MeshFeatures f = MeshFeatures::Of(item, pixelLighting, taps, moving, fog);
+                            std::string error;
+                            EXPECT_TRUE(variants.Build(f, error)) << f.defines() << error;
+                        }
         }
     }
     SDL_GL_DeleteContext(context);

@@ -111,13 +111,13 @@ void FrameTargets::bindPresent() const {
 }
 
 int FrameTargets::screenPasses() const {
-    if (filtersScene()) return 1;
+    if (filtersScene()) return filtersOnlyEdges() ? 2 : 1;  // at full size, a copy under the filter
     if (sceneFbo_ == presentFbo_) return 0;
     return resolve_.fbo ? 2 : 1;
 }
 
 void FrameTargets::resolveScene() const {
-    if (sceneFbo_ == presentFbo_ || filtersScene()) return;
+    if (sceneFbo_ == presentFbo_ || (filtersScene() && !filtersOnlyEdges())) return;
     GLuint from = scene_.fbo;
     if (resolve_.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);

@@ -2,7 +2,8 @@
 // Where a frame is drawn. The 3D view goes into a multisampled, possibly smaller target when
 // multisampling or a resolution scale asks for one, and is then resolved (and scaled up) into
 // the present target, where the UI is drawn at full resolution. With the edge filter (and no
-// samples) it goes into a texture instead, which the filter pass reads, scaling it up on the way.
+// samples) it goes into a texture instead, which the filter reads: at full size over a copy of
+// it in the present target, painting only the edges; scaled, in one pass that scales it up.
 // Without any of them, the 3D view is drawn straight into the present target: no full-screen copy
 // at all. The present target is the window itself, or an offscreen one for hidden windows, which
 // nobody sees but tests read back.
@@ -23,9 +24,13 @@ public:
     void bindScene() const;       // and sets the viewport to the 3D view's size
     // Tells the driver that the bound 3D view's colours are about to be painted over whole.
     void discardSceneColour() const;
-    void resolveScene() const;    // the finished 3D view into the present target (not when filtered)
+    // The finished 3D view into the present target (not when the filter scales it up).
+    void resolveScene() const;
     // The 3D view is a texture for the edge filter to draw into the present target.
     bool filtersScene() const { return scene_.texture; }
+    // At the window's size the view is copied into the present target and the filter paints
+    // only its edges over the copy.
+    bool filtersOnlyEdges() const { return filtersScene() && sceneW_ == presentW_ && sceneH_ == presentH_; }
     GLuint sceneTexture() const { return scene_.color; }
     // Full-screen passes between the 3D view and the present target (the edge filter's included).
     int screenPasses() const;

@@ -15,8 +15,8 @@ namespace gorge::render::shaders {
     "}\n"
 
 // The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG,
-// VERTEX_LIT (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each variant carries only
-// the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
+// VERTEX_LIT, SHADOW_MOVING (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each
+// variant carries only the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
 // as lit per pixel under the sun; curved ones lose a little shading and the highlights.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -33,7 +33,6 @@ out vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
 #elif !UNLIT
 out vec3 vNormal;
 #endif
@@ -43,17 +42,20 @@ out vec2 vUv;
 #endif
 #if SHADOW_TAPS > 0
 uniform mat4 uLightViewProj;
-uniform mat4 uMovingLightViewProj;
 out vec3 vLightPos;
+#if SHADOW_MOVING
+uniform mat4 uMovingLightViewProj;
 out vec3 vMovingLightPos;
+#endif
 #endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vColor = aColor;
 #if VERTEX_LIT
+    // The light rides in the vertex colour: one varying fewer for every pixel to interpolate.
     vec3 n = normalize(iNormalMatrix * aNormal);
-    vLight = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vColor.rgb *= uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
 #elif !UNLIT
     vNormal = iNormalMatrix * aNormal;
 #endif
@@ -63,7 +65,9 @@ void main() {
 #if SHADOW_TAPS > 0
     // The light's projection is orthographic: no divide, and the map's [0, 1] box directly.
     vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#if SHADOW_MOVING
     vMovingLightPos = (uMovingLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
@@ -89,9 +93,7 @@ vec3 applyFog(vec3 c) { return c; }
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#if VERTEX_LIT
-in vec3 vLight;
-#elif !UNLIT
+#if !UNLIT && !VERTEX_LIT
 in vec3 vNormal;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
@@ -101,11 +103,14 @@ uniform vec3 uAmbient;
 uniform float uSmoothness;
 #endif
 #if SHADOW_TAPS > 0
-// The still layer and the moving one (ShadowMap.h); both boxes share one depth range.
+// The still layer and the moving one (ShadowMap.h); both boxes share one depth range. Pixels the
+// moving casters cannot shadow (ShadowReach.h) are drawn without the moving layer.
 in vec3 vLightPos;
-in vec3 vMovingLightPos;
 uniform sampler2DShadow uShadowMap;
+#if SHADOW_MOVING
+in vec3 vMovingLightPos;
 uniform sampler2DShadow uMovingShadowMap;
+#endif
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 bool outside(vec3 p) { return p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0; }
@@ -121,10 +126,12 @@ float shadowFactor(vec3 n) {
             still += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
     still = outside(p) ? 1.0 : still * 0.25;
 #endif
+#if SHADOW_MOVING
     // The moving layer's texels are finer than a pixel: one lookup is enough at every quality.
     vec3 m = vMovingLightPos;
-    float moving = outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias));
-    return mix(1.0, min(still, moving), uShadowStrength);
+    still = min(still, outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias)));
+#endif
+    return mix(1.0, still, uShadowStrength);
 }
 #endif
 
@@ -133,10 +140,8 @@ void main() {
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
-#if UNLIT
+#if UNLIT || VERTEX_LIT
     fragColor = vec4(applyFog(base.rgb), base.a);
-#elif VERTEX_LIT
-    fragColor = vec4(applyFog(base.rgb * vLight), base.a);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -188,11 +193,9 @@ uniform vec3 uLightColor;
 uniform ivec2 uGrid;  // cells across and up
 out vec3 vColor;
 void main() {
-    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
-    // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
-    int cx = corner == 1 || corner == 2 || corner == 4 ? 1 : 0;
-    int cy = corner == 2 || corner == 4 || corner == 5 ? 1 : 0;
-    vec2 p = vec2(float(cell % uGrid.x + cx), float(cell / uGrid.x + cy)) / vec2(uGrid) * 2.0 - 1.0;
+    // One vertex per corner of the cells (SkyGrid's indices), row by row from the bottom.
+    int across = uGrid.x + 1;
+    vec2 p = vec2(float(gl_VertexID % across), float(gl_VertexID / across)) / vec2(uGrid) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
@@ -296,12 +299,10 @@ void main() {
 }
 )";
 
-// One triangle over the whole viewport, with texture coordinates 0..1 across it.
+// One triangle over the whole viewport.
 const char* const kFullScreenVertex = R"(
-out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -311,17 +312,19 @@ void main() {
 // direction, so both samples land on the pixel itself (or, when the view is scaled up, between
 // its pixels). The neighbours are read unfiltered: on a software rasteriser a plain fetch costs a
 // fraction of a filtered lookup, and an explicit level spares the filtered ones the derivatives.
+// Drawn over the whole target, or only over the cells EdgeCells found edges in.
 const char* const kEdgeFilterFragment = R"(
-in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uSceneSize;  // pixels of the 3D view
+uniform vec2 uSceneSize;   // pixels of the 3D view
+uniform vec2 uTargetSize;  // pixels of the target drawn into
 out vec4 fragColor;
 float luma(ivec2 p, ivec2 last) {
     return dot(texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb, vec3(0.299, 0.587, 0.114));
 }
 vec3 at(vec2 uv) { return textureLod(uScene, uv, 0.0).rgb; }
 void main() {
-    ivec2 p = ivec2(vUv * uSceneSize), last = ivec2(uSceneSize) - 1;
+    vec2 uv = gl_FragCoord.xy / uTargetSize;
+    ivec2 p = ivec2(uv * uSceneSize), last = ivec2(uSceneSize) - 1;
     float lNW = luma(p + ivec2(-1, 1), last);
     float lNE = luma(p + ivec2(1, 1), last);
     float lSW = luma(p + ivec2(-1, -1), last);
@@ -329,7 +332,53 @@ void main() {
     vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) / uSceneSize;
-    fragColor = vec4(0.5 * (at(vUv - dir * (1.0 / 6.0)) + at(vUv + dir * (1.0 / 6.0))), 1.0);
+    fragColor = vec4(0.5 * (at(uv - dir * (1.0 / 6.0)) + at(uv + dir * (1.0 / 6.0))), 1.0);
+}
+)";
+
+// Which cells of the view hold an edge: one pixel of the marks target per cell, read from the
+// view's mip level whose texels average CELL_TEXELS x CELL_TEXELS of its cell's pixel blocks, with
+// a texel of the neighbours' around it. A cell is marked where two side-by-side averages differ by
+// more than a little (more in bright areas, as the eye sees it); a smooth gradient's neighbouring
+// averages differ by little, and an edge's by at least half its contrast.
+const char* const kEdgeMarksFragment = R"(
+uniform sampler2D uScene;
+uniform int uLevel;
+out vec4 fragColor;
+float luma(ivec2 p, ivec2 last) {
+    return dot(texelFetch(uScene, clamp(p, ivec2(0), last), uLevel).rgb, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    ivec2 first = ivec2(gl_FragCoord.xy) * CELL_TEXELS - 1;
+    ivec2 last = textureSize(uScene, uLevel) - 1;
+    float l[(CELL_TEXELS + 2) * (CELL_TEXELS + 2)];
+    for (int y = 0; y < CELL_TEXELS + 2; ++y)
+        for (int x = 0; x < CELL_TEXELS + 2; ++x) l[y * (CELL_TEXELS + 2) + x] = luma(first + ivec2(x, y), last);
+    float jump = 0.0, bright = 0.0;
+    for (int y = 0; y < CELL_TEXELS + 2; ++y)
+        for (int x = 0; x < CELL_TEXELS + 2; ++x) {
+            float c = l[y * (CELL_TEXELS + 2) + x];
+            bright = max(bright, c);
+            if (x > 0) jump = max(jump, abs(c - l[y * (CELL_TEXELS + 2) + x - 1]));
+            if (y > 0) jump = max(jump, abs(c - l[(y - 1) * (CELL_TEXELS + 2) + x]));
+        }
+    fragColor = vec4(jump >= max(1.0 / 64.0, bright * (1.0 / 16.0)) ? 1.0 : 0.0);
+}
+)";
+
+// One point per cell, as large as the cell; a cell without a mark is put outside the view, so
+// the filter's pixels are only those of marked cells.
+const char* const kEdgeCellsVertex = R"(
+uniform sampler2D uMarks;
+uniform ivec2 uCells;      // cells across and up
+uniform float uCellPixels;
+uniform vec2 uTargetSize;
+void main() {
+    ivec2 cell = ivec2(gl_VertexID % uCells.x, gl_VertexID / uCells.x);
+    bool marked = texelFetch(uMarks, cell, 0).r > 0.5;
+    vec2 centre = (vec2(cell) + 0.5) * uCellPixels / uTargetSize * 2.0 - 1.0;
+    gl_Position = marked ? vec4(centre, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+    gl_PointSize = uCellPixels;
 }
 )";
 
