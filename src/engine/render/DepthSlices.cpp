@@ -8,7 +8,16 @@ namespace {
 // Between a slice's far edge and the one behind it, a few steps of a 24-bit buffer: the far
 // plane (the sun's disc) must stay in front of what the frame before left there.
 constexpr double kGap = 1.0 / (1 << 20);
+// With four slices, far walls that nearly touch showed specks of the one behind.
+constexpr int kSoftwareSlices = 2;
 }  // namespace
+
+int DepthSlices::CountFor(bool gles, const std::string& renderer) {
+    if (gles) return 1;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(name) != std::string::npos) return kSoftwareSlices;
+    return 1;
+}
 
 DepthSlices::DepthSlices(int count) : count_(std::max(1, count)) {}
 

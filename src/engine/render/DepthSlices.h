@@ -6,6 +6,8 @@
 // is depth precision (with two slices, half the steps each). A GPU clears for free (a tiled one
 // would have to load the old depth instead), so there one slice: a clear every frame.
 
+#include <string>
+
 namespace gorge::render {
 
 // Window depth, as for glDepthRange.
@@ -17,6 +19,9 @@ struct DepthRange {
 class DepthSlices {
 public:
     explicit DepthSlices(int count = 1);
+    // How many for this context: two on a desktop software rasteriser, else one. On GLES the
+    // depth is undefined after a swap.
+    static int CountFor(bool gles, const std::string& renderer);
     int count() const { return count_; }
     // Starts a drawn frame: true when the depth buffer must be cleared before it.
     bool BeginFrame();

@@ -47,14 +47,6 @@ public:
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // Meshes smaller across than this many window pixels are not drawn.
 constexpr float kSmallestPixels = 3.0f;
-// Frames between depth clears on a software rasteriser, which pays for a clear per pixel
-// (DepthSlices.h); with four, far walls that nearly touch showed specks of the one behind.
-constexpr int kSoftwareDepthSlices = 2;
-bool isSoftwareRasteriser(const std::string& renderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
-        if (renderer.find(name) != std::string::npos) return true;
-    return false;
-}
 bool coversWholeView(Vector4 rect) { return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= 1 && rect.y + rect.w >= 1; }
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
@@ -105,8 +97,7 @@ bool GlRenderer::init(std::string& error) {
     ProgramBinaryCache* b = binaries_.get();
     if (!ui_.build("ui", kUiVertex, kUiFragment, es, error, b)) return false;
     meshVariants_ = std::make_unique<MeshVariants>(es, b);
-    // On GLES the depth is undefined after a swap; GPUs clear for free.
-    depthSlices_ = DepthSlices(!es && isSoftwareRasteriser(text(GL_RENDERER)) ? kSoftwareDepthSlices : 1);
+    depthSlices_ = DepthSlices(DepthSlices::CountFor(es, text(GL_RENDERER)));
     depth_.Define("depth", kDepthVertex, kDepthFragment, es, b);
     sky_.Define(es, b);
     sun_.Define("sun", kSunVertex, kSunFragment, es, b);

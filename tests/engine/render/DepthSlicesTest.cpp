@@ -34,6 +34,30 @@ TEST_P(DepthSlicesOf, EachFrameDrawsInFrontOfTheFramesSinceTheClear) {
 INSTANTIATE_TEST_SUITE_P(Counts, DepthSlicesOf, testing::Values(1, 2, 4, 8),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Slices"; });
 
+struct Context {
+    const char* name;
+    bool gles;
+    const char* renderer;
+    int slices;
+};
+
+class DepthSlicesFor : public testing::TestWithParam<Context> {};
+
+// Only a software rasteriser pays for clears; a GPU would lose its fast clears, and on GLES the
+// old depth is not there to rely on after a swap.
+TEST_P(DepthSlicesFor, SkipClearsOnlyOnADesktopSoftwareRasteriser) {
+    EXPECT_EQ(DepthSlices::CountFor(GetParam().gles, GetParam().renderer), GetParam().slices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, DepthSlicesFor,
+    testing::Values(Context{"DesktopLlvmpipe", false, "llvmpipe (LLVM 15.0.6, 256 bits)", 2},
+                    Context{"DesktopSwiftShader", false, "SwiftShader Device (Subzero)", 2},
+                    Context{"GlesLlvmpipe", true, "llvmpipe (LLVM 15.0.6, 256 bits)", 1},
+                    Context{"DesktopGpu", false, "NVIDIA GeForce RTX 3060/PCIe/SSE2", 1},
+                    Context{"PhoneGpu", true, "Mali-G78", 1}),
+    [](const testing::TestParamInfo<Context>& info) { return std::string(info.param.name); });
+
 TEST(DepthSlices, OneSliceIsTheWholeRangeClearedEveryFrame) {
     DepthSlices slices(0);  // nonsense counts mean one
     for (int frame = 0; frame < 3; ++frame) {
