@@ -57,11 +57,12 @@ TEST_P(Shaders, AllCompileAndLink) {
             item.receiveShadows = kind & 8;
             for (bool pixelLighting : {false, true})
                 for (int taps : {0, 1, 4})
-                    for (bool fog : {false, true}) {
-                        MeshFeatures f = MeshFeatures::Of(item, pixelLighting, taps, fog);
-                        std::string error;
-                        EXPECT_TRUE(variants.Build(f, error)) << f.defines() << error;
-                    }
+                    for (bool moving : {false, true})
+                        for (bool fog : {false, true}) {
+                            MeshFeatures f = MeshFeatures::Of(item, pixelLighting, taps, moving, fog);
+                            std::string error;
+                            EXPECT_TRUE(variants.Build(f, error)) << f.defines() << error;
+                        }
         }
     }
     SDL_GL_DeleteContext(context);

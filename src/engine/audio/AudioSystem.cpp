@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/DeviceOnFirstVoice.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenAlAudio.h"
@@ -72,6 +73,10 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::instance() { return current; }
+
+void AudioSystem::sceneLoaded() {
+    if (Engine* engine = Engine::currentOrNull()) PreloadClipsOf(*engine);
+}
 
 void AudioSystem::writeRecording() {
     std::string error;

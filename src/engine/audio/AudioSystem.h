@@ -30,6 +30,8 @@ public:
 
     const char* moduleName() const override { return "Audio"; }
     void lateUpdate() override;
+    // Decodes the clips the new scene's components name, so that none is decoded mid-game.
+    void sceneLoaded() override;
 
     AudioBackend& backend() { return *backend_; }
 

@@ -22,6 +22,11 @@ public:
     }
     static void setGameObject(Component& c, GameObject* go) { c.gameObject_ = go; }
     static void kill(Object& o) { o.life_->alive = false; }
+    // Counts every layer change of every object (physics queries remember results until one).
+    static uint64_t& layerChanges() {
+        static uint64_t changes = 0;
+        return changes;
+    }
 
     static bool& awoken(Behaviour& b) { return b.awoken_; }
     static bool& started(Behaviour& b) { return b.started_; }

@@ -113,6 +113,7 @@ void GameObject::setLayer(int layer) {
         Log::Error("Engine", "layer " + std::to_string(layer) + " is out of 0..31 on '" + name_ + "'");
         return;
     }
+    if (layer != layer_) ++EngineAccess::layerChanges();
     layer_ = layer;
 }
 

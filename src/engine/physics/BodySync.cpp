@@ -80,6 +80,7 @@ void massFrame(const Rigidbody& r, BodyState& st) {
 }  // namespace
 
 void PhysicsWorld::rebuildBody(Rigidbody& r) {
+    touched();
     BodyState& st = PhysicsAccess::state(r);
     Transform& t = r.transform();
     bool keepPose = st.body && st.seenStamp == t.changeStamp();
@@ -153,6 +154,7 @@ void PhysicsWorld::addBodyToWorld(Rigidbody& r) {
 void PhysicsWorld::applyMassProperties(Rigidbody& r) { updateMassFrame(r); }
 
 void PhysicsWorld::updateMassFrame(Rigidbody& r, const btTransform* previousFrame) {
+    touched();
     BodyState& st = PhysicsAccess::state(r);
     btTransform oldFrame = previousFrame ? *previousFrame : st.comFrame();
     if (r.mass > 0 && std::isfinite(r.mass)) massFrame(r, st);

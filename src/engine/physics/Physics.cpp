@@ -29,7 +29,7 @@ PhysicsWorld::RayQuery query(Vector3 origin, Vector3 direction, float maxDistanc
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
              QueryTriggerInteraction triggers) {
     PhysicsWorld* w = ready();
-    return w && w->Raycast(query(origin, direction, maxDistance, layerMask, triggers), hit);
+    return w && w->RaycastRemembered(query(origin, direction, maxDistance, layerMask, triggers), hit);
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {

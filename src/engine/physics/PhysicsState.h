@@ -80,6 +80,13 @@ struct BodyState {
     std::vector<Collider*> colliders;       // compound children, in child order
     std::vector<Collider*> triggers;        // trigger colliders that ride on this body
     std::vector<WheelCollider*> wheels;
+    // The wheels' automatic sprung masses and what they were split from (mass, wheel positions
+    // about the centre of mass): a step with the same inputs, bit for bit, keeps the split.
+    struct SprungSplit {
+        float mass = 0;
+        std::vector<Vector2> positions;
+        std::vector<float> masses;
+    } sprung;
     bool shapeDirty = true;
     bool inert = false;                     // bad set-up: left out of the world
     bool inertLogged = false;

@@ -122,6 +122,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::applySettings() {
+    touched();
     gravity_ = settings().gravity;
     syncedGeneration_ = 0;  // layer rows may have changed: refilter everything
     for (Rigidbody* r : PhysicsRegistry::get().bodies) PhysicsAccess::state(*r).appliedLayer = -1;
@@ -143,8 +144,10 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* obj, int childIndex)
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     lastDt_ = dt;
+    touched();
     syncIn();
     world_->stepSimulation(dt, 0, dt);
+    touched();
     writeBack();
     syncJointsAfterStep();
     updateTriggers();
@@ -157,6 +160,7 @@ void PhysicsWorld::syncIfDirty() {
 }
 
 void PhysicsWorld::syncIn() {
+    touched();
     syncColliders();
     syncBodies();
     syncPoses();
@@ -292,6 +296,7 @@ void PhysicsWorld::rebuildCollider(Collider& c, Rigidbody* owner) {
 }
 
 void PhysicsWorld::placeObject(Collider& c) {
+    touched();
     ColliderState& st = PhysicsAccess::state(c);
     if (!st.object) return;
     Pose p;
@@ -382,6 +387,7 @@ void PhysicsWorld::syncPoses() {
 }
 
 void PhysicsWorld::syncPose(Rigidbody& r) {
+    touched();
     BodyState& st = PhysicsAccess::state(r);
     Transform& t = r.transform();
     if (!st.simulated() || t.changeStamp() == st.seenStamp) return;
@@ -587,6 +593,7 @@ void PhysicsWorld::removeBodyFromWorld(Rigidbody& r) {
 }
 
 void PhysicsWorld::detachBody(Rigidbody& r) {
+    touched();
     BodyState& st = PhysicsAccess::state(r);
     removeBodyFromWorld(r);
     for (Collider* c : PhysicsRegistry::get().colliders) {
@@ -609,6 +616,7 @@ void PhysicsWorld::detachBody(Rigidbody& r) {
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
+    touched();
     ColliderState& st = PhysicsAccess::state(c);
     if (st.object && st.inObjectWorld) world_->removeCollisionObject(st.object.get());
     st.inObjectWorld = false;

@@ -16,6 +16,7 @@
 
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsState.h"
+#include "engine/physics/RayMemo.h"
 #include "engine/physics/RayRegions.h"
 #include "engine/physics/WatchedBroadphase.h"
 
@@ -70,6 +71,8 @@ public:
         const Collider* only = nullptr;  // Collider::Raycast
     };
     bool Raycast(const RayQuery& q, RaycastHit& hit);
+    // The same for a script's ray: one cast again with nothing changed gets the remembered hit.
+    bool RaycastRemembered(const RayQuery& q, RaycastHit& hit);
     std::vector<RaycastHit> raycastAll(const RayQuery& q);
 
     // Component hooks.
@@ -124,6 +127,9 @@ private:
     void syncWheelSensor(WheelCollider& w, bool wanted);
     void placeWheelSensor(WheelCollider& w);
     void dropJointsOf(Rigidbody& r);
+    // Something a ray can see may have changed (see RayMemo).
+    void touched() { ++mutations_; }
+    uint64_t rayStamp();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -134,6 +140,9 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     float lastDt_ = 0.02f;
     uint64_t syncedGeneration_ = 0;
+    uint64_t mutations_ = 1;
+    uint64_t seenLayerChanges_ = 0;
+    RayMemo scriptRays_;
 
     struct TriggerPair {
         Ref<Collider> trigger, other;

@@ -6,6 +6,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/core/EngineAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayWalk.h"
 
@@ -112,6 +113,27 @@ bool PhysicsWorld::Raycast(const RayQuery& q, RaycastHit& hit) {
     hit.collider = Ref<Collider>(cb.collider);
     hit.rigidbody = cb.collider->attachedRigidbody();
     return true;
+}
+
+uint64_t PhysicsWorld::rayStamp() {
+    // The filter reads the hit object's layer as it is now.
+    uint64_t layers = EngineAccess::layerChanges();
+    if (layers != seenLayerChanges_) {
+        seenLayerChanges_ = layers;
+        touched();
+    }
+    return mutations_;
+}
+
+bool PhysicsWorld::RaycastRemembered(const RayQuery& q, RaycastHit& hit) {
+    if (q.ignore || q.only) return Raycast(q, hit);
+    RayMemo::Key key{q.origin, q.direction, q.maxDistance, q.mask, q.hitTriggers};
+    uint64_t stamp = rayStamp();
+    bool found = false;
+    if (scriptRays_.Find(key, stamp, found, hit)) return found;
+    found = Raycast(q, hit);
+    scriptRays_.Remember(key, stamp, found, hit);
+    return found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const RayQuery& q) {

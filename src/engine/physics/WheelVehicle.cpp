@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelModel.h"
@@ -50,15 +51,23 @@ void updateSprungMasses(Rigidbody& body, BodyState& bs) {
     bool anyAuto = false;
     for (WheelCollider* w : bs.wheels) anyAuto |= !PhysicsAccess::wheel(*w).sprungMassSet;
     if (!anyAuto) return;
-    std::vector<Vector2> positions;
+    static std::vector<Vector2> positions;  // scratch, kept from step to step
+    positions.clear();
     for (WheelCollider* w : bs.wheels) {
         Pose rel = relativePose(body.transform(), w->transform());
         Vector3 top = rel.position + rel.rotation * Vector3::Scale(w->center, w->transform().lossyScale());
         Vector3 d = top - bs.centerOfMass;
         positions.push_back({d.x, d.z});
     }
-    std::vector<float> split = wheel::splitSprungMass(body.mass, positions);
-    for (size_t i = 0; i < bs.wheels.size(); ++i) PhysicsAccess::wheel(*bs.wheels[i]).sprungMass = split[i];
+    BodyState::SprungSplit& last = bs.sprung;
+    bool same = last.masses.size() == positions.size() && std::memcmp(&last.mass, &body.mass, sizeof(float)) == 0 &&
+                std::memcmp(last.positions.data(), positions.data(), positions.size() * sizeof(Vector2)) == 0;
+    if (!same) {
+        last.mass = body.mass;
+        last.positions = positions;
+        last.masses = wheel::splitSprungMass(body.mass, positions);
+    }
+    for (size_t i = 0; i < bs.wheels.size(); ++i) PhysicsAccess::wheel(*bs.wheels[i]).sprungMass = last.masses[i];
 }
 
 // Longitudinal tyre force at a given wheel speed (and whether the sticky hold replaces it).
@@ -80,8 +89,8 @@ void simulateWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     btVector3 com = rb->getCenterOfMassPosition();
     int layer = body.gameObject().layer();
     uint32_t mask = world.settings().collides[layer];
-    std::vector<Contact> contacts;
-    contacts.reserve(bs.wheels.size());
+    static std::vector<Contact> contacts;  // scratch, kept from step to step; one body at a time
+    contacts.clear();
 
     for (WheelCollider* w : bs.wheels) {
         WheelState& ws = PhysicsAccess::wheel(*w);

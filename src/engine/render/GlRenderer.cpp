@@ -47,6 +47,14 @@ public:
 Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // Meshes smaller across than this many window pixels are not drawn.
 constexpr float kSmallestPixels = 3.0f;
+// Frames between depth clears on a software rasteriser, which pays for a clear per pixel
+// (DepthSlices.h); with four, far walls that nearly touch showed specks of the one behind.
+constexpr int kSoftwareDepthSlices = 2;
+bool isSoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
 bool coversWholeView(Vector4 rect) { return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= 1 && rect.y + rect.w >= 1; }
 // The streamed vertex layout of particles and UI quads: position (2 or 3 floats), uv, colour.
 void useStreamLayout(GLint positionSize) {
@@ -97,8 +105,10 @@ bool GlRenderer::init(std::string& error) {
     ProgramBinaryCache* b = binaries_.get();
     if (!ui_.build("ui", kUiVertex, kUiFragment, es, error, b)) return false;
     meshVariants_ = std::make_unique<MeshVariants>(es, b);
+    // On GLES the depth is undefined after a swap; GPUs clear for free.
+    depthSlices_ = DepthSlices(!es && isSoftwareRasteriser(text(GL_RENDERER)) ? kSoftwareDepthSlices : 1);
     depth_.Define("depth", kDepthVertex, kDepthFragment, es, b);
-    sky_.Define("sky", kSkyVertex, kSkyFragment, es, b);
+    sky_.Define(es, b);
     sun_.Define("sun", kSunVertex, kSunFragment, es, b);
     particle_.Define("particle", kParticleVertex, kParticleFragment, es, b);
     edgeFilter_.Define(es, b);
@@ -125,6 +135,7 @@ bool GlRenderer::applySettings(bool has3D) {
     settingsVersion_ = Graphics::version();
     targetsFor3D_ = has3D;
     shown_ = false;
+    depthSlices_.Restart();
     return targets_.ensure(window_->drawableWidth(), window_->drawableHeight(), has3D ? g.antiAliasing : 1,
                            has3D ? g.resolutionScale : 1.0f, has3D && g.edgeFilter, window_->hidden());
 }
@@ -194,7 +205,8 @@ void GlRenderer::drawFrame() {
     bool skyPaintsAll = !cameras_.empty() && cameras_.front().clearSky && coversWholeView(cameras_.front().rect);
     if (skyPaintsAll) targets_.discardSceneColour();
     glClearColor(0.06f, 0.07f, 0.08f, 1);
-    glClear((skyPaintsAll ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+    const bool clearDepth = depthSlices_.BeginFrame();
+    glClear((skyPaintsAll ? 0 : GL_COLOR_BUFFER_BIT) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
 
     const CameraView* main = nullptr;
     for (const CameraView& c : cameras_)
@@ -208,7 +220,11 @@ void GlRenderer::drawFrame() {
         shadow_.Update(*scene_.light, main->eye, main->forward, scene_, motion_, meshes_, *instances_, depth_, building_);
         targets_.bindScene();
     }
+    // The shadow layers above use the whole range; only the cameras draw in this frame's slice.
+    const DepthRange slice = depthSlices_.range();
+    glDepthRange(slice.nearEdge, slice.farEdge);
     for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn, &cam == &cameras_.front());
+    glDepthRange(0, 1);
     targets_.resolveScene();
 
     targets_.bindPresent();
@@ -299,7 +315,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
     if (w <= 0 || h <= 0) return;
     ++building_.cameras;
     glViewport(x, y, w, h);
-    // The frame's clear has just emptied the first camera's depth.
+    // The first camera's depth is the frame's: cleared, or all behind this frame's slice.
     if (!first) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -316,7 +332,7 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
     buildQueue(scene_, Frustum::fromViewProjection(cam.viewProj), cam.eye, queue_, limits);
     building_.culledItems += queue_.culled;
     pass_ = {&cam, shadowsOn ? (Graphics::settings().softShadows ? 4 : 1) : 0, rs.fog && rs.fogEnd > rs.fogStart,
-             ++cameraStamp_};
+             ++cameraStamp_, {x, y, w, h}};
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadow_.still().texture() : 0);
     glActiveTexture(GL_TEXTURE2);
@@ -351,7 +367,8 @@ void GlRenderer::drawCamera(const CameraView& cam, bool shadowsOn, bool first) {
 // Over the camera's whole viewport, before anything else: meshes are drawn over it. About 40
 // window pixels a cell keeps the gradient smooth.
 void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
-    if (!sky_.Ready()) return;
+    GlProgram* p = sky_.Use();
+    if (!p) return;
     const RenderSettings& rs = RenderSettings::current();
     const int columns = std::max(1, width * targets_.width() / std::max(1, targets_.sceneWidth()) / 40);
     const int rows = std::max(1, height * targets_.height() / std::max(1, targets_.sceneHeight()) / 40);
@@ -359,15 +376,13 @@ void GlRenderer::drawSky(const CameraView& cam, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    sky_.use();
-    sky_.set("uInvViewProj", cam.viewProj.inverse());
-    sky_.set("uSkyTop", rgb(rs.skyTop));
-    sky_.set("uSkyHorizon", rgb(rs.skyHorizon));
-    sky_.set("uSkyBottom", rgb(rs.skyBottom));
-    sky_.set("uGrid", columns, rows);
-    setLightUniforms(sky_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+    p->set("uInvViewProj", cam.viewProj.inverse());
+    p->set("uSkyTop", rgb(rs.skyTop));
+    p->set("uSkyHorizon", rgb(rs.skyHorizon));
+    p->set("uSkyBottom", rgb(rs.skyBottom));
+    p->set("uGrid", columns, rows);
+    setLightUniforms(*p);
+    sky_.Draw(columns, rows);
     ++building_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -400,8 +415,9 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 }
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
-GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
-    MeshFeatures f = MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, pass_.fog);
+GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
+    MeshFeatures f =
+        MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, movingShadow, pass_.fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();
@@ -424,25 +440,60 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item) {
     return p;
 }
 
+bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow) {
+    GlProgram* p = useMeshVariant(item, movingShadow);
+    if (!p) return false;
+    p->set("uColor", item.color);
+    p->set("uTiling", item.tiling);
+    p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
+    if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
+    if (item.decal) {
+        // Pulled towards the camera so it wins the depth test against the surface below.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    }
+    instances_->draw(g, b.first, b.count);
+    if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
+    ++building_.drawCalls;
+    return true;
+}
+
+PixelRect GlRenderer::movingShadowReach(const std::vector<const DrawItem*>& items, const Batch& b) const {
+    PixelRect reach;
+    if (pass_.shadowTaps == 0 || !shadow_.hasMovingCasters() || !items[b.first]->receiveShadows) return reach;
+    const Matrix4x4& moving = shadow_.moving().viewProj();
+    const Vector4 casters = shadow_.movingCasters();
+    for (size_t i = b.first; i < b.first + b.count && reach != pass_.viewport; ++i) {
+        PixelRect r = ShadowReach::Of(items[i]->bounds, moving, casters, pass_.camera->viewProj, pass_.viewport);
+        if (!r.empty() && !ShadowReach::WorthSplitting(items[i]->bounds, moving)) return pass_.viewport;
+        reach = ShadowReach::Union(reach, r);
+    }
+    return reach;
+}
+
 void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches) {
     for (const Batch& b : batches) {
         const DrawItem& item = *items[b.first];
         const GpuMesh& g = meshes_.get(b.mesh);
         if (g.indexCount == 0) continue;
-        GlProgram* p = useMeshVariant(item);
-        if (!p) continue;
-        p->set("uColor", item.color);
-        p->set("uTiling", item.tiling);
-        p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
-        if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));
-        if (item.decal) {
-            // Pulled towards the camera so it wins the depth test against the surface below.
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -4.0f);
+        // The moving layer's lookup only inside the rectangle its casters can shadow; a large
+        // receiver such as the ground is drawn in parts, each pixel once.
+        PixelRect reach = movingShadowReach(items, b);
+        bool drawn = true;
+        if (reach.empty() || reach == pass_.viewport) {
+            drawn = drawBatch(item, g, b, !reach.empty());
+        } else {
+            PixelRect parts[5];
+            parts[0] = reach;
+            int count = 1 + ShadowReach::Outside(pass_.viewport, reach, parts + 1);
+            glEnable(GL_SCISSOR_TEST);
+            for (int i = 0; i < count && drawn; ++i) {
+                glScissor(parts[i].x, parts[i].y, parts[i].width, parts[i].height);
+                drawn = drawBatch(item, g, b, i == 0);
+            }
+            glDisable(GL_SCISSOR_TEST);
         }
-        instances_->draw(g, b.first, b.count);
-        if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
-        ++building_.drawCalls;
+        if (!drawn) continue;
         building_.drawnItems += static_cast<int>(b.count);
         building_.triangles += static_cast<long>(b.count) * g.indexCount / 3;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/render/DepthSlices.h"
 #include "engine/render/EdgeFilter.h"
 #include "engine/render/FrameTargets.h"
 #include "engine/render/GlProgram.h"
@@ -24,6 +25,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/ShadowMap.h"
+#include "engine/render/ShadowReach.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -73,7 +76,11 @@ private:
     void drawSky(const CameraView& cam, int width, int height);
     void drawSun(const CameraView& cam);
     void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches);
-    GlProgram* useMeshVariant(const DrawItem& item);
+    // One batch with or without the moving shadow layer's lookup; false when its variant does not compile.
+    bool drawBatch(const DrawItem& item, const GpuMesh& mesh, const Batch& b, bool movingShadow);
+    // Where the moving layer can shadow the batch's items on screen (empty without shadows).
+    PixelRect movingShadowReach(const std::vector<const DrawItem*>& items, const Batch& b) const;
+    GlProgram* useMeshVariant(const DrawItem& item, bool movingShadow);
     void setCameraUniforms(GlProgram& p, const CameraView& cam);
     void drawParticles(const CameraView& cam);
     void drawQuads(const std::vector<ui::UiQuad>& quads);
@@ -86,17 +93,20 @@ private:
         int shadowTaps = 0;
         bool fog = false;
         int stamp = 0;
+        PixelRect viewport;
     };
 
     std::unique_ptr<ProgramBinaryCache> binaries_;
     std::unique_ptr<MeshVariants> meshVariants_;
-    GlProgram depth_, sky_, sun_, particle_, ui_;
+    GlProgram depth_, sun_, particle_, ui_;
+    SkyGrid sky_;
     GpuMeshCache meshes_;
     TextureCache textures_;
     std::unique_ptr<InstanceBuffer> instances_;
     FrameTargets targets_;
     ShadowMap shadow_;
     EdgeFilter edgeFilter_;
+    DepthSlices depthSlices_;
     int settingsVersion_ = -1;
     bool targetsFor3D_ = false;
     GLuint emptyVao_ = 0;

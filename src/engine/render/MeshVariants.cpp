@@ -5,7 +5,8 @@
 
 namespace gorge::render {
 
-MeshFeatures MeshFeatures::Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool fog) {
+MeshFeatures MeshFeatures::Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool movingShadow,
+                              bool fog) {
     MeshFeatures f;
     f.textured = !item.texture.empty();
     f.unlit = item.unlit;
@@ -14,19 +15,20 @@ MeshFeatures MeshFeatures::Of(const DrawItem& item, bool pixelLighting, int shad
     if (!item.unlit && pixelLighting) {
         f.specular = item.smoothness > 0;
         f.shadowTaps = item.receiveShadows ? shadowTaps : 0;
+        f.movingShadow = f.shadowTaps > 0 && movingShadow;
     }
     return f;
 }
 
 uint32_t MeshFeatures::key() const {
     return (textured ? 1u : 0u) | (unlit ? 2u : 0u) | (specular ? 4u : 0u) | (fog ? 8u : 0u) |
-           (vertexLit ? 16u : 0u) | static_cast<uint32_t>(shadowTaps) << 5;
+           (vertexLit ? 16u : 0u) | (movingShadow ? 32u : 0u) | static_cast<uint32_t>(shadowTaps) << 6;
 }
 
 std::string MeshFeatures::defines() const {
     auto line = [](const char* name, int v) { return std::string("#define ") + name + " " + std::to_string(v) + "\n"; };
     return line("TEXTURED", textured) + line("UNLIT", unlit) + line("SPECULAR", specular) + line("FOG", fog) +
-           line("VERTEX_LIT", vertexLit) + line("SHADOW_TAPS", shadowTaps);
+           line("VERTEX_LIT", vertexLit) + line("SHADOW_MOVING", movingShadow) + line("SHADOW_TAPS", shadowTaps);
 }
 
 bool MeshVariants::Build(const MeshFeatures& f, std::string& error) {

@@ -21,9 +21,11 @@ struct MeshFeatures {
     bool fog = false;
     bool vertexLit = false;  // light per vertex: no highlights, no shadows
     int shadowTaps = 0;      // 0, 1 or 4
+    bool movingShadow = false;  // with shadows: the moving layer looked up as well as the still one
 
-    // What `item` needs with this frame's lighting, shadows (0, 1 or 4 taps) and fog.
-    static MeshFeatures Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool fog);
+    // What `item` needs with this frame's lighting, shadows (0, 1 or 4 taps; the moving layer or
+    // not) and fog.
+    static MeshFeatures Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool movingShadow, bool fog);
     uint32_t key() const;
     // The #define lines the variant is compiled with.
     std::string defines() const;

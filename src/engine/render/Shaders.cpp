@@ -15,8 +15,8 @@ namespace gorge::render::shaders {
     "}\n"
 
 // The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG,
-// VERTEX_LIT (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each variant carries only
-// the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
+// VERTEX_LIT, SHADOW_MOVING (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each
+// variant carries only the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
 // as lit per pixel under the sun; curved ones lose a little shading and the highlights.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -33,7 +33,6 @@ out vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
 #elif !UNLIT
 out vec3 vNormal;
 #endif
@@ -43,17 +42,20 @@ out vec2 vUv;
 #endif
 #if SHADOW_TAPS > 0
 uniform mat4 uLightViewProj;
-uniform mat4 uMovingLightViewProj;
 out vec3 vLightPos;
+#if SHADOW_MOVING
+uniform mat4 uMovingLightViewProj;
 out vec3 vMovingLightPos;
+#endif
 #endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vColor = aColor;
 #if VERTEX_LIT
+    // The light rides in the vertex colour: one varying fewer for every pixel to interpolate.
     vec3 n = normalize(iNormalMatrix * aNormal);
-    vLight = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vColor.rgb *= uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
 #elif !UNLIT
     vNormal = iNormalMatrix * aNormal;
 #endif
@@ -63,7 +65,9 @@ void main() {
 #if SHADOW_TAPS > 0
     // The light's projection is orthographic: no divide, and the map's [0, 1] box directly.
     vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#if SHADOW_MOVING
     vMovingLightPos = (uMovingLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
@@ -89,9 +93,7 @@ vec3 applyFog(vec3 c) { return c; }
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#if VERTEX_LIT
-in vec3 vLight;
-#elif !UNLIT
+#if !UNLIT && !VERTEX_LIT
 in vec3 vNormal;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
@@ -101,11 +103,14 @@ uniform vec3 uAmbient;
 uniform float uSmoothness;
 #endif
 #if SHADOW_TAPS > 0
-// The still layer and the moving one (ShadowMap.h); both boxes share one depth range.
+// The still layer and the moving one (ShadowMap.h); both boxes share one depth range. Pixels the
+// moving casters cannot shadow (ShadowReach.h) are drawn without the moving layer.
 in vec3 vLightPos;
-in vec3 vMovingLightPos;
 uniform sampler2DShadow uShadowMap;
+#if SHADOW_MOVING
+in vec3 vMovingLightPos;
 uniform sampler2DShadow uMovingShadowMap;
+#endif
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 bool outside(vec3 p) { return p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0; }
@@ -121,10 +126,12 @@ float shadowFactor(vec3 n) {
             still += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
     still = outside(p) ? 1.0 : still * 0.25;
 #endif
+#if SHADOW_MOVING
     // The moving layer's texels are finer than a pixel: one lookup is enough at every quality.
     vec3 m = vMovingLightPos;
-    float moving = outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias));
-    return mix(1.0, min(still, moving), uShadowStrength);
+    still = min(still, outside(m) ? 1.0 : texture(uMovingShadowMap, vec3(m.xy, m.z - bias)));
+#endif
+    return mix(1.0, still, uShadowStrength);
 }
 #endif
 
@@ -133,10 +140,8 @@ void main() {
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
-#if UNLIT
+#if UNLIT || VERTEX_LIT
     fragColor = vec4(applyFog(base.rgb), base.a);
-#elif VERTEX_LIT
-    fragColor = vec4(applyFog(base.rgb * vLight), base.a);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -188,11 +193,9 @@ uniform vec3 uLightColor;
 uniform ivec2 uGrid;  // cells across and up
 out vec3 vColor;
 void main() {
-    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
-    // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
-    int cx = corner == 1 || corner == 2 || corner == 4 ? 1 : 0;
-    int cy = corner == 2 || corner == 4 || corner == 5 ? 1 : 0;
-    vec2 p = vec2(float(cell % uGrid.x + cx), float(cell / uGrid.x + cy)) / vec2(uGrid) * 2.0 - 1.0;
+    // One vertex per corner of the cells (SkyGrid's indices), row by row from the bottom.
+    int across = uGrid.x + 1;
+    vec2 p = vec2(float(gl_VertexID % across), float(gl_VertexID / across)) / vec2(uGrid) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);

@@ -15,6 +15,11 @@ struct StillBox {
     float half = 1;
 };
 
+Vector3 boxCorner(const Bounds& b, int corner) {
+    Vector3 e = b.extents;
+    return b.center + Vector3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
+}
+
 StillBox stillBox(const Light& light, Vector3 eye, Vector3 forward, int size) {
     float dist = std::max(5.0f, light.shadowDistance);
     float radius = dist * 0.55f;
@@ -52,11 +57,8 @@ Matrix4x4 ShadowMap::FitMoving(const Light& light, const CasterQueue& casters, V
     Quaternion toLight = Quaternion::Inverse(light.transform().rotation());
     Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (const DrawItem* item : casters.items) {
-        const Bounds& b = item->bounds;
         for (int corner = 0; corner < 8; ++corner) {
-            Vector3 e{corner & 1 ? b.extents.x : -b.extents.x, corner & 2 ? b.extents.y : -b.extents.y,
-                      corner & 4 ? b.extents.z : -b.extents.z};
-            Vector3 p = toLight * (b.center + e);
+            Vector3 p = toLight * boxCorner(item->bounds, corner);
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
         }
@@ -98,6 +100,15 @@ void ShadowMap::Update(const Light& light, Vector3 eye, Vector3 forward, const S
     buildCasterQueue(view, box, casters_, moving);
     Matrix4x4 movingVp = FitMoving(light, casters_, eye, forward, still_.size(), moving_.size());
     buildCasterQueue(view, box, casters_, moving, texelOf(movingVp, moving_.size()));
+    hasMovingCasters_ = !casters_.items.empty();
+    Vector4 reach{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const DrawItem* item : casters_.items)
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 p = boxCorner(item->bounds, corner);
+            Vector4 c = movingVp * Vector4{p.x, p.y, p.z, 1};
+            reach = {std::min(reach.x, c.x), std::min(reach.y, c.y), std::max(reach.z, c.x), std::max(reach.w, c.y)};
+        }
+    movingCasters_ = reach;
     moving_.setFiltered(MovingNeedsFilter(movingVp, moving_.size(), stillVp, still_.size()));
     moving_.Draw(movingVp, casters_, meshes, instances, depth, stats);
 }

@@ -17,6 +17,12 @@ public:
     int size() const { return still_.size(); }
     const ShadowLayer& still() const { return still_; }
     const ShadowLayer& moving() const { return moving_; }
+    // Whether anything is drawn into the moving layer this frame; without, receivers need not
+    // look it up.
+    bool hasMovingCasters() const { return hasMovingCasters_; }
+    // Where the moving casters lie in the moving layer's clip space (min x, min y, max x, max y):
+    // their shadows fall only in the light's column through it.
+    Vector4 movingCasters() const { return movingCasters_; }
 
     // Fits both layers to a view from `eye` along `forward` and redraws the ones that changed.
     void Update(const Light& light, Vector3 eye, Vector3 forward, const SceneView& view, const CasterMotion& motion,
@@ -37,6 +43,8 @@ public:
 private:
     ShadowLayer still_, moving_;
     CasterQueue casters_;
+    bool hasMovingCasters_ = false;
+    Vector4 movingCasters_;
 };
 
 }  // namespace gorge::render

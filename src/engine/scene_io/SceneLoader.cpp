@@ -157,9 +157,11 @@ GameObject* Builder::buildPrefabInstance(const Json& desc, Transform* parent, Ga
     // Inside the prefab, paths are relative to its root; the root is built first.
     GameObject* root = nullptr;
     {
-        Json rootDesc = prefab;
-        rootDesc.erase("children");
-        rootDesc.erase("components");
+        // The root's own keys only: a copy of the whole prefab (the bike's hundred-odd parts) to
+        // drop most of it again was a large share of every restart.
+        Json rootDesc = Json::object();
+        for (auto it = prefab.begin(); it != prefab.end(); ++it)
+            if (it.key() != "children" && it.key() != "components") rootDesc[it.key()] = it.value();
         root = build(rootDesc, parent, nullptr, path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/')),
                      depth + 1);
         if (prefab.contains("components")) addComponents(*root, prefab["components"], root, path);

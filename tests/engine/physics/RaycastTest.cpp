@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsFixture.h"
@@ -131,6 +134,56 @@ TEST_F(RaycastTest, RaysHitTheFacesOfLargeBoxesExactly) {
         EXPECT_LT(worstNormal, 1e-4f) << c.name;
         Object::Destroy(&slab);
         steps(1);
+    }
+}
+
+// A ray cast again is answered from memory only while nothing it could see has changed.
+TEST_F(RaycastTest, TheSameRayCastAgainSeesWhatChangedInBetween) {
+    using Change = std::function<void(GameObject& wall, GameObject& holder, float x)>;
+    struct Case {
+        const char* name;
+        bool wallIsBody;  // a kinematic body, else a static collider
+        Change change;
+        bool hits;  // the second cast
+        float distance;
+        bool hitHasBody;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, [](GameObject&, GameObject&, float) {}, true, 4.5f, false},
+        {"the body was put further away", true,
+         [](GameObject& w, GameObject&, float x) { w.GetComponent<Rigidbody>()->setPosition({x, 0, 8}); }, true, 7.5f,
+         true},
+        {"the wall moved to a layer the mask leaves out", false, [](GameObject& w, GameObject&, float) { w.setLayer(9); },
+         false, 0, false},
+        {"a nearer wall was added", false,
+         [this](GameObject&, GameObject&, float x) { box("nearer", {x, 0, 2}, {4, 4, 1}, 0); }, true, 1.5f, false},
+        {"the wall was moved and a step ran", false,
+         [this](GameObject& w, GameObject&, float x) {
+             w.transform().setPosition({x, 0, 9});
+             steps(1);
+         },
+         true, 8.5f, false},
+        {"the wall went under a body", false,
+         [](GameObject& w, GameObject& holder, float) { w.transform().setParent(&holder.transform(), true); }, true,
+         4.5f, true},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 20;
+        GameObject& wall = box("wall", {x, 0, 5}, {4, 4, 1}, c.wallIsBody ? 1.0f : 0.0f);
+        if (c.wallIsBody) body(wall).isKinematic = true;
+        GameObject& holder = box("holder", {x, 0, -20}, {1, 1, 1}, 1);
+        body(holder).isKinematic = true;
+        const LayerMask mask{1 << 0};
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 50, mask)) << c.name;
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << c.name;
+        c.change(wall, holder, x);
+        RaycastHit again;
+        EXPECT_EQ(Physics::Raycast({x, 0, 0}, {0, 0, 1}, again, 50, mask), c.hits) << c.name;
+        if (!c.hits) continue;
+        EXPECT_NEAR(again.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_EQ(again.rigidbody.valid(), c.hitHasBody) << c.name;
     }
 }
 
