@@ -4,6 +4,15 @@
 
 namespace gorge::render {
 
+Vector3 boxCorner(const Bounds& b, int i) {
+    const Vector3 e = b.extents;
+    return b.center + Vector3{i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z};
+}
+
+float orthoScale(const Matrix4x4& vp) {
+    return std::sqrt(vp.m[0] * vp.m[0] + vp.m[4] * vp.m[4] + vp.m[8] * vp.m[8]);
+}
+
 Matrix4x4 viewProjection(Vector3 position, Quaternion rotation, const Matrix4x4& projection) {
     Matrix4x4 flipZ;
     flipZ.at(2, 2) = -1;

@@ -15,11 +15,6 @@ struct StillBox {
     float half = 1;
 };
 
-Vector3 boxCorner(const Bounds& b, int corner) {
-    Vector3 e = b.extents;
-    return b.center + Vector3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
-}
-
 StillBox stillBox(const Light& light, Vector3 eye, Vector3 forward, int size) {
     float dist = std::max(5.0f, light.shadowDistance);
     float radius = dist * 0.55f;
@@ -75,11 +70,9 @@ Matrix4x4 ShadowMap::FitMoving(const Light& light, const CasterQueue& casters, V
 }
 
 namespace {
-// Metres per texel of a square layer. The length of an orthographic box's first row (x) is
-// 1 / half its width, however it is turned.
+// Metres per texel of a square layer.
 float texelOf(const Matrix4x4& vp, int size) {
-    float scale = std::sqrt(vp.m[0] * vp.m[0] + vp.m[4] * vp.m[4] + vp.m[8] * vp.m[8]);
-    return 2 / (scale * static_cast<float>(std::max(1, size)));
+    return 2 / (orthoScale(vp) * static_cast<float>(std::max(1, size)));
 }
 }  // namespace
 

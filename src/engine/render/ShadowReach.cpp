@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/RenderMath.h"
+
 namespace gorge::render {
 
 namespace {
@@ -32,12 +34,10 @@ PixelRect ShadowReach::Of(const Bounds& receiver, const Matrix4x4& movingVp, Vec
     auto toClip = [&](Vector3 p) { return xyz(movingVp * Vector4{p.x, p.y, p.z, 1}); };
     const Matrix4x4 toWorld = movingVp.inverse();
     auto fromClip = [&](Vector3 c) { return xyz(toWorld * Vector4{c.x, c.y, c.z, 1}); };
-    Vector3 lo = receiver.min(), hi = receiver.max();
-    auto corner = [&](int i) { return Vector3{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}; };
     // Most receivers lie wholly to one side of the column.
     Vector3 cmin{1e30f, 1e30f, 1e30f}, cmax{-1e30f, -1e30f, -1e30f};
     for (int i = 0; i < 8; ++i) {
-        Vector3 c = toClip(corner(i));
+        Vector3 c = toClip(boxCorner(receiver, i));
         cmin = Vector3::Min(cmin, c);
         cmax = Vector3::Max(cmax, c);
     }
@@ -49,7 +49,7 @@ PixelRect ShadowReach::Of(const Bounds& receiver, const Matrix4x4& movingVp, Vec
     std::vector<Vector3> meet, poly;
     for (const auto& face : kFaces) {
         poly.clear();
-        for (int i : face) poly.push_back(toClip(corner(i)));
+        for (int i : face) poly.push_back(toClip(boxCorner(receiver, i)));
         for (int k = 0; k < 3 && !poly.empty(); ++k) {
             clip(poly, k, axis(columnHi, k), 1);
             if (!poly.empty()) clip(poly, k, axis(columnLo, k), -1);
@@ -81,9 +81,8 @@ PixelRect ShadowReach::Of(const Bounds& receiver, const Matrix4x4& movingVp, Vec
 }
 
 bool ShadowReach::WorthSplitting(const Bounds& receiver, const Matrix4x4& movingVp) {
-    // Half the column's width: the length of the light's x axis scaled into clip space, inverted.
-    const float* m = movingVp.m;
-    float scale = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
+    // Half the column's width.
+    const float scale = orthoScale(movingVp);
     float half = scale > 0 ? 1 / scale : 1e30f;
     return receiver.extents.magnitude() > 4 * half;
 }
