@@ -312,7 +312,7 @@ void main() {
 // direction, so both samples land on the pixel itself (or, when the view is scaled up, between
 // its pixels). The neighbours are read unfiltered: on a software rasteriser a plain fetch costs a
 // fraction of a filtered lookup, and an explicit level spares the filtered ones the derivatives.
-// Drawn over the whole target, or only over the cells EdgeCells found edges in.
+// Drawn over the whole target, or only over the cells the marks below found an edge in.
 const char* const kEdgeFilterFragment = R"(
 uniform sampler2D uScene;
 uniform vec2 uSceneSize;   // pixels of the 3D view
