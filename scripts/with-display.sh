@@ -4,4 +4,6 @@ set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$@"
+# -noreset: otherwise the server resets whenever its last client leaves and refuses whoever
+# connects in that moment (one test starting as another ends).
+exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" "$@"

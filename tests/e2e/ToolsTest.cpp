@@ -77,6 +77,19 @@ TEST(NoDisplay, BothProgramsSayWhyAndExitWithThree) {
     EXPECT_NE(sim.output.find("cannot render"), std::string::npos) << sim.output;
 }
 
+// A session's X server may still be starting when the game is launched, or busy for a moment:
+// the game waits a little for a named display before it gives up.
+TEST(LateDisplay, TheGameWaitsForANamedDisplayThatComesUpASecondLater) {
+    int number = 400 + ::getpid() % 400;
+    while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
+    std::string display = ":" + std::to_string(number);
+    ProgramRun game = run("sh -c 'DISPLAY=" + display + " timeout --preserve-status 8 " + GORGELEAP_GAME_EXE +
+                          " & g=$!; sleep 1; Xvfb " + display + " -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 & x=$!;"
+                          " wait $g; s=$?; kill $x; exit $s'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_NE(game.output.find("info Render:"), std::string::npos) << game.output;
+}
+
 TEST(Game, RunsTheStartSceneUntilAskedToQuit) {
     // SDL turns SIGTERM into a quit request, which the game answers by closing cleanly.
     ProgramRun game = run("timeout --preserve-status 3 " + std::string(GORGELEAP_GAME_EXE));

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "engine/input/SdlInputBridge.h"
 #include "engine/ui/ScreenState.h"
 #include "platform/input.h"
@@ -19,17 +23,27 @@ SdlWindow* SdlWindow::current() { return g_current; }
 std::unique_ptr<SdlWindow> SdlWindow::open(const RuntimeOptions& o, std::string& error) {
     // SDL keeps its D-Bus connection for the process unless told otherwise; leak checks count it.
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
     // With no display SDL falls back to its offscreen (EGL) driver. That is what a hidden window
-    // for screenshots wants, but a player would get a game nobody can see.
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!o.hiddenWindow && (driver == "offscreen" || driver == "dummy")) {
-        error = "no display (SDL found only its '" + driver + "' video driver; is DISPLAY or WAYLAND_DISPLAY set?)";
+    // for screenshots wants, but a player would get a game nobody can see. A display that is named
+    // but refuses the connection may be busy or still starting (a session's X server), so it gets
+    // a few more tries before the game gives up.
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const int tries = displayNamed && !o.hiddenWindow ? 12 : 1;
+    std::string driver;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            error = std::string("no display: ") + SDL_GetError();
+            return nullptr;
+        }
+        driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (o.hiddenWindow || (driver != "offscreen" && driver != "dummy")) break;
         SDL_Quit();
-        return nullptr;
+        if (attempt == tries) {
+            error = "no display (SDL found only its '" + driver + "' video driver; is DISPLAY or WAYLAND_DISPLAY set?)";
+            return nullptr;
+        }
+        if (attempt == 1) Log::Warn("Render", "the display did not answer; trying again");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
 #ifdef __ANDROID__
