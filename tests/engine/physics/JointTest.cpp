@@ -175,6 +175,26 @@ TEST_F(JointTest, ACopiedRagdollTemplateIsSimulatedWithItsOwnJoints) {
     EXPECT_TRUE(errors().empty());
 }
 
+// The rider's ragdoll rides switched off; its joints are not looked at while it is, and must
+// hold once it is switched on, after many steps off.
+TEST_F(JointTest, AJointSwitchedOffForStepsHoldsWhenItComesOn) {
+    GameObject& rig = GameObject::Create("rig");
+    GameObject& hips = box("Hips", {0, 3, 0}, {0.3f, 0.3f, 0.3f}, 5);
+    body(hips).isKinematic = true;
+    GameObject& leg = box("lLeg", {0, 2.5f, 0}, {0.15f, 0.5f, 0.15f}, 3);
+    hips.transform().setParent(&rig.transform());
+    leg.transform().setParent(&hips.transform());
+    CharacterJoint& knee = leg.AddComponent<CharacterJoint>();
+    knee.connectedBody = hips.GetComponent<Rigidbody>();
+    knee.anchor = {0, 0.25f, 0};
+    rig.setActive(false);
+    steps(20);
+    rig.setActive(true);
+    runSeconds(1);
+    EXPECT_NEAR(Vector3::Distance(hips.transform().position(), leg.transform().position()), 0.5f, 0.05f);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(JointTest, ABodyBelowAnotherBodyMovesOnlyByItsOwnSimulation) {
     using I = RigidbodyInterpolation;
     float z = 0;
