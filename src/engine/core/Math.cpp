@@ -34,16 +34,27 @@ Color Color::Lerp(Color a, Color b, float t) {
 // ---------------------------------------------------------------------------------------------
 // Quaternion
 
-Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-    Vector3 n = axis.normalized();
-    if (n.sqrMagnitude() == 0) return identity();
+namespace {
+
+// Normalising an axis that is already unit length returns it bit for bit, so Euler's fixed axes
+// skip the square root and the division (scripts turn things by Euler angles every step).
+Quaternion aboutUnitAxis(float deg, Vector3 n) {
     float h = deg * kDeg2Rad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
+}  // namespace
+
+Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+    Vector3 n = axis.normalized();
+    if (n.sqrMagnitude() == 0) return identity();
+    return aboutUnitAxis(deg, n);
+}
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    return aboutUnitAxis(yDeg, Vector3::up()) * aboutUnitAxis(xDeg, Vector3::right()) *
+           aboutUnitAxis(zDeg, Vector3::forward());
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const {

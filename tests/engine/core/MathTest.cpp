@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/curve.h"
 #include "platform/math.h"
@@ -26,6 +28,20 @@ TEST(Euler, AppliesZThenXThenY) {
     Quaternion byHand = Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 10);
     Quaternion combined = Quaternion::Euler(20, 30, 10);
     EXPECT_NEAR(std::fabs(Quaternion::Dot(byHand, combined)), 1.0f, 1e-6f);
+}
+
+TEST(Euler, IsTheProductOfTheThreeAxisTurnsBitForBit) {
+    // Scripts turn colliders by Euler angles every step: any rounding of its own would move a ride.
+    const Vector3 cases[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {0, 1.2f, 0}, {37.5f, -120.25f, 3e-4f}, {90, 90, 90}, {1e6f, -7, 359.99f}};
+    for (Vector3 c : cases) {
+        Quaternion byAxes = Quaternion::AngleAxis(c.y, Vector3::up()) * Quaternion::AngleAxis(c.x, Vector3::right()) *
+                            Quaternion::AngleAxis(c.z, Vector3::forward());
+        Quaternion e = Quaternion::Euler(c);
+        const float got[] = {e.x, e.y, e.z, e.w}, want[] = {byAxes.x, byAxes.y, byAxes.z, byAxes.w};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i]))
+                << "euler " << c.x << "," << c.y << "," << c.z << " component " << i;
+    }
 }
 
 TEST(Euler, ReadsBackWrappedIntoZeroTo360) {
