@@ -434,7 +434,6 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
 bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow) {
     GlProgram* p = useMeshVariant(item, movingShadow);
     if (!p) return false;
-    p->set("uColor", item.color);
     p->set("uTiling", item.tiling);
     p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
     if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));

@@ -23,9 +23,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-// Per instance: copies of one mesh with one material go out in a single draw.
+// Per instance: copies of one mesh with one material, in any colours, go out in a single draw.
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec4 vColor;
@@ -51,7 +52,7 @@ out vec3 vMovingLightPos;
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vColor = aColor;
+    vColor = aColor * iColor;
 #if VERTEX_LIT
     // The light rides in the vertex colour: one varying fewer for every pixel to interpolate.
     vec3 n = normalize(iNormalMatrix * aNormal);
@@ -76,7 +77,6 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 #if FOG
@@ -136,7 +136,7 @@ float shadowFactor(vec3 n) {
 #endif
 
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vColor;
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
