@@ -131,6 +131,20 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
     }
 }
 
+// Medium lights matte faces per vertex and keeps only the shadow per pixel: on the flat ground the
+// sun, the sky light and the shadow must come out as high's light per pixel does.
+TEST_F(Batching, MediumLightsFlatFacesInAndOutOfTheShadowAsHighDoes) {
+    auto sample = [&](GraphicsQuality q) {
+        Graphics::setQuality(q);
+        frames(1);
+        return std::array<std::array<int, 3>, 2>{colourAt({-1.2f, 0, -1.5f}), colourAt(kShadowSpot)};
+    };
+    auto high = sample(GraphicsQuality::High), medium = sample(GraphicsQuality::Medium);
+    for (int spot = 0; spot < 2; ++spot)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(medium[spot][c], high[spot][c], 6) << (spot ? "in the shadow" : "in the sun") << ", channel " << c;
+}
+
 INSTANTIATE_TEST_SUITE_P(Graphics, EveryQuality,
                          // Low draws straight into the window; medium copies the view under its
                          // edge filter, which also scales up;

@@ -407,8 +407,8 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
 GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
-    MeshFeatures f =
-        MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, movingShadow, pass_.fog);
+    MeshFeatures f = MeshFeatures::Of(item, MeshFeatures::LitPerPixel(item, Graphics::settings()), pass_.shadowTaps,
+                                      movingShadow, pass_.fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();
