@@ -367,31 +367,45 @@ void main() {
 }
 )";
 
-// Which cells of the view hold an edge: one pixel of the marks target per cell, read from the
-// view's mip level whose texels average CELL_TEXELS x CELL_TEXELS of its cell's pixel blocks, with
-// a texel of the neighbours' around it. A cell is marked where two side-by-side averages differ by
-// more than a little (more in bright areas, as the eye sees it); a smooth gradient's neighbouring
-// averages differ by little, and an edge's by at least half its contrast.
-const char* const kEdgeMarksFragment = R"(
+// The brightness of the view's blocks of 4 x 4 pixels, one pixel per block: each bilinear lookup
+// on the corner shared by four pixels averages them, so four lookups average sixteen. Cheaper than
+// a mip chain, which llvmpipe builds with a pass per level, set up on the calling thread.
+const char* const kEdgeBlocksFragment = R"(
 uniform sampler2D uScene;
-uniform int uLevel;
+uniform vec2 uSceneSize;
 out vec4 fragColor;
-float luma(ivec2 p, ivec2 last) {
-    return dot(texelFetch(uScene, clamp(p, ivec2(0), last), uLevel).rgb, vec3(0.299, 0.587, 0.114));
+float luma(vec2 corner) {
+    return dot(textureLod(uScene, corner / uSceneSize, 0.0).rgb, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    ivec2 first = ivec2(gl_FragCoord.xy) * CELL_TEXELS - 1;
-    ivec2 last = textureSize(uScene, uLevel) - 1;
-    float l[(CELL_TEXELS + 2) * (CELL_TEXELS + 2)];
-    for (int y = 0; y < CELL_TEXELS + 2; ++y)
-        for (int x = 0; x < CELL_TEXELS + 2; ++x) l[y * (CELL_TEXELS + 2) + x] = luma(first + ivec2(x, y), last);
+    vec2 first = floor(gl_FragCoord.xy) * 4.0;
+    fragColor = vec4(0.25 * (luma(first + vec2(1.0, 1.0)) + luma(first + vec2(3.0, 1.0)) +
+                             luma(first + vec2(1.0, 3.0)) + luma(first + vec2(3.0, 3.0))));
+}
+)";
+
+// Which cells of the view hold an edge: one pixel of the marks target per cell, read from the
+// blocks' brightness above, CELL_BLOCKS x CELL_BLOCKS blocks a cell, with a block of the
+// neighbours' around it. A cell is marked where two side-by-side averages differ by more than a
+// little (more in bright areas, as the eye sees it); a smooth gradient's neighbouring averages
+// differ by little, and an edge's by at least half its contrast.
+const char* const kEdgeMarksFragment = R"(
+uniform sampler2D uBlocks;
+out vec4 fragColor;
+float luma(ivec2 p, ivec2 last) { return texelFetch(uBlocks, clamp(p, ivec2(0), last), 0).r; }
+void main() {
+    ivec2 first = ivec2(gl_FragCoord.xy) * CELL_BLOCKS - 1;
+    ivec2 last = textureSize(uBlocks, 0) - 1;
+    float l[(CELL_BLOCKS + 2) * (CELL_BLOCKS + 2)];
+    for (int y = 0; y < CELL_BLOCKS + 2; ++y)
+        for (int x = 0; x < CELL_BLOCKS + 2; ++x) l[y * (CELL_BLOCKS + 2) + x] = luma(first + ivec2(x, y), last);
     float jump = 0.0, bright = 0.0;
-    for (int y = 0; y < CELL_TEXELS + 2; ++y)
-        for (int x = 0; x < CELL_TEXELS + 2; ++x) {
-            float c = l[y * (CELL_TEXELS + 2) + x];
+    for (int y = 0; y < CELL_BLOCKS + 2; ++y)
+        for (int x = 0; x < CELL_BLOCKS + 2; ++x) {
+            float c = l[y * (CELL_BLOCKS + 2) + x];
             bright = max(bright, c);
-            if (x > 0) jump = max(jump, abs(c - l[y * (CELL_TEXELS + 2) + x - 1]));
-            if (y > 0) jump = max(jump, abs(c - l[(y - 1) * (CELL_TEXELS + 2) + x]));
+            if (x > 0) jump = max(jump, abs(c - l[y * (CELL_BLOCKS + 2) + x - 1]));
+            if (y > 0) jump = max(jump, abs(c - l[(y - 1) * (CELL_BLOCKS + 2) + x]));
         }
     fragColor = vec4(jump >= max(1.0 / 64.0, bright * (1.0 / 16.0)) ? 1.0 : 0.0);
 }
