@@ -59,7 +59,7 @@ private:
 };
 
 // Draws the object's MeshFilter mesh with a simple lit material.
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
 public:
     Color color = Color::white();   // alpha below 1 draws it blended, after the opaque objects
     AssetPath texture;              // "textures/x.png"; empty = plain colour
