@@ -5,7 +5,13 @@
 #             terrain stage's generation is in it), headless, wall milliseconds;
 #   headless  game seconds per wall second over the autopilot's ride (--seed 1), the first frame left
 #             out, so a terrain's start-up does not count against its speed; at the sim's default
-#             1/60 s frames and at the longest frame (1/3 s), on which the target is set;
+#             1/60 s frames and at the longest frame (1/3 s), on which the target is set. Each of the
+#             runs is one process that rides the stage R times (--repeat R, each ride from a fresh
+#             engine, the same ride every time), so the process's own start-up (page faults, first
+#             calls, cold caches) weighs on one ride of R only; the figure is the ride time's median
+#             over all runs x R rides, and at 1/3 s the fastest ride's beside it (in brackets): a ride
+#             is 10 to 120 ms, and on a busy machine the same ride in one process takes from 1x to
+#             2x its fastest time;
 #   frame     CPU per drawn frame at 1280x720 (default quality, hidden window; Xvfb when there is no
 #             display) with the bike put at the stage's busiest spot and ridden on by the autopilot.
 #             It is the difference of two runs, to 1 s and to 1 s + S, so that start-up, shader
@@ -15,23 +21,24 @@
 # Headless runs go one after another (they are quick); rendered runs too, since the software GL
 # rasteriser takes every core. The load average is printed with the table: compare ratios of one run.
 #
-#   scripts/bench-stages.sh [--runs N] [--seconds S] [--only SCENE]... [--no-render] [--doc]
+#   scripts/bench-stages.sh [--runs N] [--repeat R] [--seconds S] [--only SCENE]... [--no-render] [--doc]
 #
 # --doc also writes the table into docs/performance.md, section "Stages" (between its marker comments).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=3 seconds=3 render=1 doc=0
+runs=3 repeat=10 seconds=3 render=1 doc=0
 only=()
 args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift ;;
+    --repeat) repeat=$2; shift ;;
     --seconds) seconds=$2; shift ;;
     --only) only+=("$2"); shift ;;
     --no-render) render=0 ;;
     --doc) doc=1 ;;
-    -h|--help) sed -n 2,20p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,26p "$0"; exit 0 ;;
     *) echo "bench-stages: unknown argument '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -93,21 +100,24 @@ for i in "${!stages[@]}"; do
   [ -f "assets/scenes/$scene.json" ] || continue
   if [ "${#only[@]}" -gt 0 ] && ! printf '%s\n' "${only[@]}" | grep -qx "$scene"; then continue; fi
   : > "$out/$scene.headless"
+  : > "$out/$scene.rides"
   : > "$out/$scene.longest"
   for _ in $(seq 1 "$runs"); do
-    "$sim" --scene "$scene" --autopilot --seed 1 --data-dir "$out/data" --report "$out/$scene.json" >/dev/null 2>&1 || true
-    jq -r '"\(.loadMilliseconds) \(.gameSeconds / (.runMilliseconds / 1000)) \(.gameSeconds) \(.autopilot.finished)"' \
-      "$out/$scene.json" >> "$out/$scene.headless"
+    "$sim" --scene "$scene" --autopilot --seed 1 --repeat "$repeat" --data-dir "$out/data" --report "$out/$scene.json" >/dev/null 2>&1 || true
+    jq -r '"\(.loadMilliseconds) \(.gameSeconds) \(.autopilot.finished)"' "$out/$scene.json" >> "$out/$scene.headless"
+    jq -r '.repeats.runs[] | "\(.runMilliseconds)"' "$out/$scene.json" >> "$out/$scene.rides"
     # The longest frame the engine takes (every fixed step still run): a headless run has no
     # display to keep up with, so this is the speed the target is set on.
-    "$sim" --scene "$scene" --autopilot --seed 1 --dt 0.3333333 --data-dir "$out/data" --report "$out/$scene.json" >/dev/null 2>&1 || true
-    jq -r '"\(.gameSeconds / (.runMilliseconds / 1000))"' "$out/$scene.json" >> "$out/$scene.longest"
+    "$sim" --scene "$scene" --autopilot --seed 1 --dt 0.3333333 --repeat "$repeat" --data-dir "$out/data" --report "$out/$scene.json" >/dev/null 2>&1 || true
+    jq -r '.gameSeconds as $s | .repeats.runs[] | "\($s) \(.runMilliseconds)"' "$out/$scene.json" >> "$out/$scene.longest"
   done
   load=$(cut -d' ' -f1 "$out/$scene.headless" | median)
-  speed=$(cut -d' ' -f2 "$out/$scene.headless" | median)
-  longest=$(median < "$out/$scene.longest")
-  ride=$(cut -d' ' -f3 "$out/$scene.headless" | median)
-  finished=$(cut -d' ' -f4 "$out/$scene.headless" | sort | uniq | paste -sd/)
+  ride=$(cut -d' ' -f2 "$out/$scene.headless" | median)
+  finished=$(cut -d' ' -f3 "$out/$scene.headless" | sort | uniq | paste -sd/)
+  speed=$(awk -v s="$ride" -v ms="$(median < "$out/$scene.rides")" 'BEGIN {print s * 1000 / ms}')
+  longest_ride=$(cut -d' ' -f1 "$out/$scene.longest" | median)
+  longest=$(awk -v s="$longest_ride" -v ms="$(cut -d' ' -f2 "$out/$scene.longest" | median)" 'BEGIN {print s * 1000 / ms}')
+  fastest=$(awk -v s="$longest_ride" -v ms="$(cut -d' ' -f2 "$out/$scene.longest" | sort -g | head -1)" 'BEGIN {print s * 1000 / ms}')
   cpu="-" wall="-" main="-" marker="-"
   if [ "$render" = 1 ]; then
     marker=$(busiest_marker "$scene")
@@ -124,7 +134,7 @@ for i in "${!stages[@]}"; do
     wall=$(cut -d' ' -f2 "$out/$scene.frame" | median)
     main=$(cut -d' ' -f3 "$out/$scene.frame" | median)
   fi
-  rows+=("$(printf '| %d | %s | %.0f | %.0f | %.0f | %.1f (%s) | %s | %s | %s | %s |' "$n" "$scene" "$load" "$speed" "$longest" "$ride" "$finished" "$cpu" "$wall" "$main" "$marker")")
+  rows+=("$(printf '| %d | %s | %.0f | %.0f | %.0f (%.0f) | %.1f (%s) | %s | %s | %s | %s |' "$n" "$scene" "$load" "$speed" "$longest" "$fastest" "$ride" "$finished" "$cpu" "$wall" "$main" "$marker")")
   echo "bench-stages: ${rows[-1]}" >&2
 done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -133,9 +143,9 @@ gl=""
 if [ "$render" = 1 ]; then gl=$(cat "$out"/*.long.log | sed -n 's/.*Render: \(.*\) ([0-9]*x[0-9]* pixels).*/\1/p' | head -1); fi
 table=$(
   echo "Release build, $(nproc) cores, load average $load_start at the start and $load_end at the end;"
-  echo "${gl:-headless only}; medians of $runs runs; frames over $seconds s at 1280x720, default quality."
+  echo "${gl:-headless only}; medians of $runs runs (headless: of $runs x $repeat rides); frames over $seconds s at 1280x720, default quality."
   echo
-  echo "| # | stage | load (ms) | headless at 1/60 s frames (game s per wall s) | headless at 1/3 s frames (target ≥ 1000) | autopilot's ride (game s, finished) | frame CPU (ms, all threads) | frame wall (ms; target < 16.7) | frame CPU of the main thread (ms) | busiest marker |"
+  echo "| # | stage | load (ms) | headless at 1/60 s frames (game s per wall s) | headless at 1/3 s frames (target ≥ 1000; fastest ride) | autopilot's ride (game s, finished) | frame CPU (ms, all threads) | frame wall (ms; target < 16.7) | frame CPU of the main thread (ms) | busiest marker |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
   printf '%s\n' "${rows[@]}"
 )

@@ -70,6 +70,12 @@ TEST(SimArgs, RejectsBadArgumentsWithAMessage) {
         {{"--scene", "x", "--at", "2"}, "--at needs --screenshot"},
         {{"--scene", "x", "--screenshot", "a.png", "--at", "1", "--at", "2"}, "%t"},
         {{"--scene", "x", "--assets", "/no/such/folder"}, "not a folder"},
+        {{"--scene", "x", "--repeat", "0"}, "--repeat needs a whole number"},
+        {{"--scene", "x", "--repeat", "2.5"}, "--repeat needs a whole number"},
+        {{"--scene", "x", "--repeat", "3", "--trace", "t.jsonl"}, "--repeat times headless runs"},
+        {{"--scene", "x", "--repeat", "3", "--render", "320x200"}, "--repeat times headless runs"},
+        {{"--scene", "x", "--screenshot", "a.png", "--repeat", "2"}, "--repeat times headless runs"},
+        {{"--scene", "x", "--repeat", "2", "--realtime"}, "--repeat times headless runs"},
     };
     for (const Case& c : cases) {
         std::string error;

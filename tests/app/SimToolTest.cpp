@@ -182,3 +182,18 @@ TEST(SimTool, AnErrorThatComesEveryStepIsOneReportLineWithItsCount) {
     EXPECT_NE(errors["lines"][1].get<std::string>().find("... repeated 49 times"), std::string::npos);
     fs::remove_all(dir);
 }
+
+// Scripts time the simulation over rides repeated in one process; that holds only while a fresh
+// engine rides exactly as a fresh process does (nothing the game keeps in statics may steer it).
+TEST(SimTool, ARepeatedRideDoesWhatTheFirstDid) {
+    std::string data = (std::filesystem::temp_directory_path() / ("gorgeleap-simtest-repeat-" + std::to_string(getpid()))).string();
+    SimRun r = runSim("--scene level13_candidate --autopilot --seed 1 --dt 0.3333333 --repeat 3 --data-dir " + data +
+                      " --watch rigid_bike/Transform.position --watch rigid_bike/Transform.eulerAngles --report -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["autopilot"]["finished"], true);
+    EXPECT_EQ(report["repeats"]["agree"], true);
+    ASSERT_EQ(report["repeats"]["runs"].size(), 3u);
+    for (const auto& run : report["repeats"]["runs"]) EXPECT_GT(run["runMilliseconds"].get<double>(), 0);
+    EXPECT_GT(report["repeats"]["medianRunMilliseconds"].get<double>(), 0);
+}

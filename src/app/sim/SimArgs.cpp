@@ -15,7 +15,7 @@ const char* simUsage() {
            "                     [--trace FILE.jsonl [--every SECONDS]] [--realtime]\n"
            "                     [--quality low|medium|high] [--resolution-scale 0.5..1]\n"
            "                     [--render WxH --screenshot FILE.png [--at SECONDS]...]  (several --at: FILE holds %t)\n"
-           "                     [--record-audio FILE.wav] [--autopilot] [--seed N]\n"
+           "                     [--record-audio FILE.wav] [--autopilot] [--seed N] [--repeat N]\n"
            "                     [--hide OBJECT/PATH]... [--no-gui]\n"
 
            "       gorgeleap-sim components   (every registered component as markdown: docs/components.md)\n"
@@ -69,6 +69,13 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(seed);
+        } else if (a == "--repeat") {
+            double n = 0;
+            if (!value(v) || !toDouble(v, n) || n < 1 || n > 1000 || n != std::floor(n)) {
+                error = "--repeat needs a whole number 1..1000";
+                return std::nullopt;
+            }
+            o.repeats = static_cast<int>(n);
         }
         else if (a == "--render") {
             if (!value(v)) return std::nullopt;
@@ -95,6 +102,11 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         return std::nullopt;
     }
     if (o.autopilot && !secondsGiven) o.seconds = 180;
+    // Pictures, a trace or a recording would be written over by every run, and a paced run times nothing.
+    if (o.repeats > 1 && (o.renderWidth > 0 || !o.screenshot.empty() || !o.traceFile.empty() || !o.recordAudio.empty() || o.realtime)) {
+        error = "--repeat times headless runs: it goes with neither --render, --screenshot, --trace, --record-audio nor --realtime";
+        return std::nullopt;
+    }
     if (!o.screenshot.empty() && o.renderWidth == 0) {
         o.renderWidth = 1280;
         o.renderHeight = 720;

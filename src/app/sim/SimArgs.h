@@ -30,6 +30,9 @@ struct SimOptions {
     // not given) run out.
     bool autopilot = false;
     std::optional<unsigned> seed;  // fixes the game's random numbers, so a run repeats exactly
+    // Runs the same again, each from a fresh engine, and adds each run's timings and their medians
+    // to the report: the simulation's speed without the process's start-up. Headless only.
+    int repeats = 1;
     // Rendering (needs a display or EGL): "--render 1280x720 --screenshot out.png --at 2.5".
     // Several --at write a series; the file name then holds %t, replaced by the time.
     int renderWidth = 0, renderHeight = 0;

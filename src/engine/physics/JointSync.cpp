@@ -24,6 +24,8 @@ void PhysicsWorld::syncJoints() {
         }
         bool ready = j->gameObject().activeInHierarchy() && PhysicsAccess::state(*self).simulated() &&
                      (!other || PhysicsAccess::state(*other).simulated()) && other != self.get();
+        // Nothing built and nothing to build (the rider's ragdoll, switched off while riding): no key.
+        if (!ready && !st.constraint) continue;
         jointKey(*j, key);
         bool stale = st.constraint && (st.builtA != self.get() || st.builtB != other || key != st.builtKey || !ready);
         if (stale) detachJoint(*j);

@@ -203,6 +203,9 @@ void PhysicsWorld::syncColliders() {
             if (wanted && owner) PhysicsAccess::state(*owner).wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
+        // Switched off before and still (the rider's ragdoll while riding): nothing built, nothing
+        // to build; the key is made when it comes on.
+        if (!wanted && !st.wanted) continue;
         // Most colliders stand still with the settings they were built with: they cost a look at
         // their settings and their transform's stamp, no new key.
         uint64_t stamp = c->transform().changeStamp();

@@ -126,6 +126,10 @@ Vector3 Rigidbody::centerOfMass() const {
 void Rigidbody::setCenterOfMass(Vector3 local) {
     if (!finite(local, *this, "centre of mass")) return;
     live(*this);
+    // The bike sets its centre every step, mostly to where it was.
+    if (state_->comSet && local.x == state_->centerOfMass.x && local.y == state_->centerOfMass.y &&
+        local.z == state_->centerOfMass.z)
+        return;
     btTransform old = state_->comFrame();
     state_->centerOfMass = local;
     state_->comSet = true;

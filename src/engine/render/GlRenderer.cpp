@@ -413,8 +413,8 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
 GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
-    MeshFeatures f =
-        MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, movingShadow, pass_.fog);
+    MeshFeatures f = MeshFeatures::Of(item, MeshFeatures::LitPerPixel(item, Graphics::settings()), pass_.shadowTaps,
+                                      movingShadow, pass_.fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();
@@ -440,7 +440,6 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
 bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow) {
     GlProgram* p = useMeshVariant(item, movingShadow);
     if (!p) return false;
-    p->set("uColor", item.color);
     p->set("uTiling", item.tiling);
     p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
     if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));

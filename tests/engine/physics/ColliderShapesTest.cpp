@@ -59,6 +59,26 @@ TEST_F(ColliderShapesTest, EachShapeRestsOnTheGroundAtItsOwnHeight) {
     EXPECT_TRUE(errors().empty());
 }
 
+// A switched-off collider is not looked at step by step; one whose settings changed while it was
+// off must still come on with them (a static step and a falling crate, resized while off).
+TEST_F(ColliderShapesTest, ACollidersSettingsChangedWhileItWasOffHoldWhenItComesOn) {
+    ground();
+    GameObject& step = box("step", {0, 0.25f, 0}, {1, 0.5f, 1}, 0);
+    GameObject& crate = box("crate", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, 1);
+    step.setActive(false);
+    crate.setActive(false);
+    steps(5);
+    step.GetComponent<BoxCollider>()->size = {1, 1, 1};
+    crate.GetComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    steps(5);
+    step.setActive(true);
+    crate.setActive(true);
+    runSeconds(2);
+    // The step's top at 0.25 + 0.5 m and the crate's half of 0.4 m above it (0.7 with the old sizes).
+    EXPECT_NEAR(crate.transform().position().y, 0.95f, 0.03f);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(ColliderShapesTest, AConcaveMeshOnADynamicBodyIsLoggedAndLeftOut) {
     GameObject& g = GameObject::Create("rock");
     g.AddComponent<MeshCollider>().SetMesh(kCube, {0, 1, 2, 1, 3, 2});

@@ -7,7 +7,20 @@ using gorge::test::PhysicsWorldTest;
 
 namespace {
 
-using JointTest = PhysicsWorldTest;
+class JointTest : public PhysicsWorldTest {
+protected:
+    // A ragdoll's hips body at `at` under `root`, and a leg hanging 0.5 m below it from a knee joint.
+    GameObject& hipsAndLeg(GameObject& root, Vector3 at) {
+        GameObject& hips = box("Hips", at, {0.3f, 0.3f, 0.3f}, 5);
+        GameObject& leg = box("lLeg", at - Vector3{0, 0.5f, 0}, {0.15f, 0.5f, 0.15f}, 3);
+        hips.transform().setParent(&root.transform());
+        leg.transform().setParent(&hips.transform());
+        CharacterJoint& knee = leg.AddComponent<CharacterJoint>();
+        knee.connectedBody = hips.GetComponent<Rigidbody>();
+        knee.anchor = {0, 0.25f, 0};
+        return hips;
+    }
+};
 
 TEST_F(JointTest, AHingeHoldsAPendulumAtItsLengthAndTurnsOnlyAboutItsAxis) {
     GameObject& bob = box("bob", {2, 5, 0}, {0.2f, 0.2f, 0.2f}, 1);
@@ -153,13 +166,7 @@ TEST_F(JointTest, AnElevenBodyRagdollFallsInOnePiece) {
 TEST_F(JointTest, ACopiedRagdollTemplateIsSimulatedWithItsOwnJoints) {
     // An inactive template, as a scene keeps its ragdoll: a hips body and a leg hanging from it.
     GameObject& templ = GameObject::Create("char_ragDoll");
-    GameObject& hips = box("Hips", {0, 0, 0}, {0.3f, 0.3f, 0.3f}, 5);
-    GameObject& leg = box("lLeg", {0, -0.5f, 0}, {0.15f, 0.5f, 0.15f}, 3);
-    hips.transform().setParent(&templ.transform());
-    leg.transform().setParent(&hips.transform());
-    CharacterJoint& knee = leg.AddComponent<CharacterJoint>();
-    knee.connectedBody = hips.GetComponent<Rigidbody>();
-    knee.anchor = {0, 0.25f, 0};
+    GameObject& hips = hipsAndLeg(templ, {0, 0, 0});
     templ.setActive(false);
 
     GameObject& copy = GameObject::Instantiate(templ, {0, 3, 0}, Quaternion::identity());
@@ -172,6 +179,21 @@ TEST_F(JointTest, ACopiedRagdollTemplateIsSimulatedWithItsOwnJoints) {
     EXPECT_NEAR(Vector3::Distance(copiedHips.transform().position(), copiedLeg.transform().position()), 0.5f, 0.05f);
     EXPECT_EQ(hips.transform().position(), Vector3(0, 0, 0));  // the template stays put
     EXPECT_FALSE(hips.GetComponent<Rigidbody>()->isSimulated());
+    EXPECT_TRUE(errors().empty());
+}
+
+// The rider's ragdoll rides switched off; its joints are not looked at while it is, and must
+// hold once it is switched on, after many steps off.
+TEST_F(JointTest, AJointSwitchedOffForStepsHoldsWhenItComesOn) {
+    GameObject& rig = GameObject::Create("rig");
+    GameObject& hips = hipsAndLeg(rig, {0, 3, 0});
+    body(hips).isKinematic = true;
+    GameObject& leg = hips.transform().GetChild(0).gameObject();
+    rig.setActive(false);
+    steps(20);
+    rig.setActive(true);
+    runSeconds(1);
+    EXPECT_NEAR(Vector3::Distance(hips.transform().position(), leg.transform().position()), 0.5f, 0.05f);
     EXPECT_TRUE(errors().empty());
 }
 
