@@ -66,7 +66,7 @@ TEST_F(Batching, CopiesOfOneMeshAndMaterialShareOneDrawAndKeepTheirOwnColours) {
     const render::RenderStats& s = renderer->stats();
     EXPECT_GE(s.drawnItems, 303);
     // Camera: ground, the boxes (pebbles, red and blue in their own colours), sky; shadow map:
-    // ground and the boxes' mesh; the edge filter's three passes.
+    // ground and the boxes' mesh; the edge filter's blocks, marks and cells.
     EXPECT_LE(s.drawCalls, 8) << "copies are drawn one by one";
     auto red = colourAt({0, 0.5f, -0.5f}), blue = colourAt({-2.5f, 0.5f, -0.5f});
     EXPECT_GT(red[0], 2 * red[2]) << "the red box";
