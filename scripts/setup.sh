@@ -23,6 +23,7 @@ packages=(
   clang libclang-rt-14-dev            # fuzz targets (libFuzzer, scripts/fuzz.sh)
   time                                # memory figures of scripts/reproducers.sh
   jq                                  # reading the sim's reports in scripts/bench-stages.sh
+  imagemagick                         # screenshots compared (compare), cropped (convert), the game window grabbed (import)
 )
 
 missing=()

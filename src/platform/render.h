@@ -179,7 +179,8 @@ struct GraphicsSettings {
     bool softShadows = false;        // four filtered lookups per pixel instead of one
     int antiAliasing = 1;            // samples per pixel; 1 = none
     bool edgeFilter = true;          // without samples: one filter pass smooths the 3D view's edges
-    bool pixelLighting = true;       // false: light per vertex, no highlights or shadows received
+    bool pixelLighting = false;      // true: light and highlights per pixel; false: per vertex (shadows still per pixel)
+    float pixelLightingFrom = 0.25f; // without pixelLighting: materials at least this smooth still are (above 1: none)
     float resolutionScale = 1.0f;    // the 3D view renders at this fraction of the window, 0.5..1
     float drawDistance = 400.0f;     // metres; objects wholly beyond it are not drawn
 

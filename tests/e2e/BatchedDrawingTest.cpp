@@ -60,14 +60,14 @@ TEST_F(Batching, CopiesOfOneMeshAndMaterialShareOneDrawAndKeepTheirOwnColours) {
         go.transform().setPosition({static_cast<float>(i % 30) * 0.3f - 4.5f, 0.05f, 2.0f + static_cast<float>(i / 30) * 0.3f});
         go.transform().setLocalScale({0.1f, 0.1f, 0.1f});
         go.AddComponent<MeshFilter>();
-        go.AddComponent<MeshRenderer>().color = Color(0.5f, 0.5f, 0.5f);
+        go.AddComponent<MeshRenderer>().color = Color(0.3f + 0.002f * static_cast<float>(i), 0.5f, 0.5f);
     }
     frames(1);
     const render::RenderStats& s = renderer->stats();
     EXPECT_GE(s.drawnItems, 303);
-    // Camera: ground, pebbles, red, blue, sky; shadow map: ground and the boxes' mesh; the edge
-    // filter's marks and cells.
-    EXPECT_LE(s.drawCalls, 9) << "copies are drawn one by one";
+    // Camera: ground, the boxes (pebbles, red and blue in their own colours), sky; shadow map:
+    // ground and the boxes' mesh; the edge filter's blocks, marks and cells.
+    EXPECT_LE(s.drawCalls, 8) << "copies are drawn one by one";
     auto red = colourAt({0, 0.5f, -0.5f}), blue = colourAt({-2.5f, 0.5f, -0.5f});
     EXPECT_GT(red[0], 2 * red[2]) << "the red box";
     EXPECT_GT(blue[2], 2 * blue[0]) << "the blue box";
@@ -129,6 +129,20 @@ TEST_P(EveryQuality, DrawsTheSameViewAtTheWindowsSize) {
     } else {
         EXPECT_NEAR(spot, lit, 30);
     }
+}
+
+// Medium lights matte faces per vertex and keeps only the shadow per pixel: on the flat ground the
+// sun, the sky light and the shadow must come out as high's light per pixel does.
+TEST_F(Batching, MediumLightsFlatFacesInAndOutOfTheShadowAsHighDoes) {
+    auto sample = [&](GraphicsQuality q) {
+        Graphics::setQuality(q);
+        frames(1);
+        return std::array<std::array<int, 3>, 2>{colourAt({-1.2f, 0, -1.5f}), colourAt(kShadowSpot)};
+    };
+    auto high = sample(GraphicsQuality::High), medium = sample(GraphicsQuality::Medium);
+    for (int spot = 0; spot < 2; ++spot)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(medium[spot][c], high[spot][c], 6) << (spot ? "in the shadow" : "in the sun") << ", channel " << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphics, EveryQuality,

@@ -216,14 +216,20 @@ void GlRenderer::drawFrame() {
     glDepthRange(slice.nearEdge, slice.farEdge);
     for (const CameraView& cam : cameras_) drawCamera(cam, shadowsOn, &cam == &cameras_.front());
     glDepthRange(0, 1);
+    // The edges are found before the view is copied: the copy waits for everything drawn before
+    // it, so the small passes do not add a wait of their own.
+    const bool edgesFound = targets_.filtersOnlyEdges() &&
+                            edgeFilter_.FindEdges(targets_.sceneTexture(), targets_.width(), targets_.height());
     targets_.resolveScene();
 
     targets_.bindPresent();
-    if (targets_.filtersOnlyEdges() && edgeFilter_.DrawEdges(targets_.sceneTexture(), targets_.width(), targets_.height()))
-        building_.drawCalls += 2;
-    else if (targets_.filtersScene() &&
-             edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight()))
+    if (edgesFound) {
+        edgeFilter_.DrawEdges(targets_.sceneTexture(), targets_.width(), targets_.height());
+        building_.drawCalls += 3;
+    } else if (targets_.filtersScene() &&
+               edgeFilter_.Draw(targets_.sceneTexture(), targets_.sceneWidth(), targets_.sceneHeight())) {
         ++building_.drawCalls;
+    }
     building_.screenPasses = targets_.screenPasses();
     drawQuads(canvasQuads_);
     drawQuads(guiQuads_);
@@ -407,8 +413,8 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
 GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
-    MeshFeatures f =
-        MeshFeatures::Of(item, Graphics::settings().pixelLighting, pass_.shadowTaps, movingShadow, pass_.fog);
+    MeshFeatures f = MeshFeatures::Of(item, MeshFeatures::LitPerPixel(item, Graphics::settings()), pass_.shadowTaps,
+                                      movingShadow, pass_.fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();
@@ -434,7 +440,6 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
 bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow) {
     GlProgram* p = useMeshVariant(item, movingShadow);
     if (!p) return false;
-    p->set("uColor", item.color);
     p->set("uTiling", item.tiling);
     p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
     if (!item.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(item.texture));

@@ -25,7 +25,7 @@ GraphicsSettings GraphicsSettings::ForQuality(GraphicsQuality q) {
         s.shadowMapSize = 0;
         s.antiAliasing = 1;
         s.edgeFilter = false;
-        s.pixelLighting = false;
+        s.pixelLightingFrom = 2.0f;
         s.drawDistance = 150;
         break;
     case GraphicsQuality::Medium:
@@ -34,11 +34,15 @@ GraphicsSettings GraphicsSettings::ForQuality(GraphicsQuality q) {
         s.shadowMapSize = 1024;
         s.antiAliasing = 1;
         s.edgeFilter = true;
+        // The sun per vertex looks the same on flat faces and a matte highlight barely shows, so
+        // only glossy materials (the bike, the rider, metal, water) pay for light per pixel; the
+        // shadows keep their edges, looked up per pixel.
         s.drawDistance = 400;
         break;
     case GraphicsQuality::High:
         s.shadowMapSize = 2048;
         s.softShadows = true;
+        s.pixelLighting = true;
         s.antiAliasing = 4;
         s.edgeFilter = false;
         s.drawDistance = 1000;

@@ -3,9 +3,13 @@
 namespace gorge::render {
 
 namespace {
-constexpr size_t kFloatsPerInstance = 16 + 9;  // model (column major), normal matrix (3 x 3)
-constexpr GLuint kModelLocation = 4;           // mat4 at 4..7, mat3 at 8..10 (see the mesh shader)
+// Model (column major), normal matrix (3 x 3), colour: the colour rides with the instance so
+// that copies of one mesh differing only in colour (planks, posts, the bike's parts) share a draw.
+constexpr size_t kFloatsPerInstance = 16 + 9 + 4;
+constexpr GLuint kModelLocation = 4;  // mat4 at 4..7, mat3 at 8..10, vec4 at 11 (see the mesh shader)
 constexpr GLuint kNormalLocation = 8;
+constexpr GLuint kColorLocation = 11;
+constexpr GLuint kAttributes = kColorLocation - kModelLocation + 1;
 
 // Inverse transpose of the model's 3 x 3 part, from the cofactors: cheaper than a 4 x 4 inverse
 // and right for non-uniform scale.
@@ -30,6 +34,7 @@ void InstanceBuffer::upload(const std::vector<const DrawItem*>& items) {
     for (const DrawItem* item : items) {
         data_.insert(data_.end(), item->model.m, item->model.m + 16);
         appendNormalMatrix(item->model, data_);
+        data_.insert(data_.end(), {item->color.r, item->color.g, item->color.b, item->color.a});
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);
@@ -41,15 +46,16 @@ void InstanceBuffer::draw(const GpuMesh& mesh, size_t first, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = kFloatsPerInstance * sizeof(float);
     const size_t base = first * kFloatsPerInstance * sizeof(float);
-    for (GLuint i = 0; i < 7; ++i) {
+    for (GLuint i = 0; i < kAttributes; ++i) {
         GLuint loc = kModelLocation + i;
-        size_t offset = i < 4 ? i * 4 : 16 + (i - 4) * 3;
+        // Four columns of four, three of three, then the colour's four.
+        size_t offset = i < 4 ? i * 4 : i < 7 ? 16 + (i - 4) * 3 : 25;
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, i < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(loc, i < 4 || i == 7 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offset * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
-    static_assert(kNormalLocation == kModelLocation + 4);
+    static_assert(kNormalLocation == kModelLocation + 4 && kColorLocation == kNormalLocation + 3);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 

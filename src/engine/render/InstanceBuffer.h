@@ -1,5 +1,5 @@
 #pragma once
-// The per-instance data of a pass (model matrix and normal matrix per draw item), uploaded once
+// The per-instance data of a pass (model matrix, normal matrix and colour per draw item), uploaded once
 // per pass; each batch then draws its slice of it with one instanced call.
 
 #include <epoxy/gl.h>

@@ -12,12 +12,16 @@ MeshFeatures MeshFeatures::Of(const DrawItem& item, bool pixelLighting, int shad
     f.unlit = item.unlit;
     f.fog = fog;
     f.vertexLit = !item.unlit && !pixelLighting;
-    if (!item.unlit && pixelLighting) {
-        f.specular = item.smoothness > 0;
+    if (!item.unlit) {
+        f.specular = pixelLighting && item.smoothness > 0;
         f.shadowTaps = item.receiveShadows ? shadowTaps : 0;
         f.movingShadow = f.shadowTaps > 0 && movingShadow;
     }
     return f;
+}
+
+bool MeshFeatures::LitPerPixel(const DrawItem& item, const GraphicsSettings& settings) {
+    return settings.pixelLighting || item.smoothness >= settings.pixelLightingFrom;
 }
 
 uint32_t MeshFeatures::key() const {

@@ -11,6 +11,7 @@
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderQueue.h"
+#include "platform/render.h"
 
 namespace gorge::render {
 
@@ -19,13 +20,15 @@ struct MeshFeatures {
     bool unlit = false;
     bool specular = false;
     bool fog = false;
-    bool vertexLit = false;  // light per vertex: no highlights, no shadows
+    bool vertexLit = false;  // light per vertex: no highlights; shadows, if any, per pixel
     int shadowTaps = 0;      // 0, 1 or 4
     bool movingShadow = false;  // with shadows: the moving layer looked up as well as the still one
 
     // What `item` needs with this frame's lighting, shadows (0, 1 or 4 taps; the moving layer or
     // not) and fog.
     static MeshFeatures Of(const DrawItem& item, bool pixelLighting, int shadowTaps, bool movingShadow, bool fog);
+    // Whether `item` is lit per pixel under `settings`.
+    static bool LitPerPixel(const DrawItem& item, const GraphicsSettings& settings);
     uint32_t key() const;
     // The #define lines the variant is compiled with.
     std::string defines() const;

@@ -148,7 +148,7 @@ void collectScene(SceneView& out) {
 }
 
 bool sameMaterial(const DrawItem& a, const DrawItem& b) {
-    return a.color == b.color && a.texture == b.texture && a.tiling == b.tiling && a.unlit == b.unlit &&
+    return a.texture == b.texture && a.tiling == b.tiling && a.unlit == b.unlit &&
            a.receiveShadows == b.receiveShadows && a.smoothness == b.smoothness && a.decal == b.decal;
 }
 
@@ -162,8 +162,7 @@ float distanceToBox(const Bounds& b, Vector3 p) {
 // compared field by field; the texture name last, since it is the dearest to compare.
 bool materialLess(const DrawItem& a, const DrawItem& b) {
     auto key = [](const DrawItem& i) {
-        return std::make_tuple(i.color.r, i.color.g, i.color.b, i.color.a, i.tiling.x, i.tiling.y, i.unlit,
-                               i.receiveShadows, i.smoothness);
+        return std::make_tuple(i.tiling.x, i.tiling.y, i.unlit, i.receiveShadows, i.smoothness);
     };
     auto ka = key(a), kb = key(b);
     if (ka != kb) return ka < kb;

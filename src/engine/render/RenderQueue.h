@@ -1,7 +1,7 @@
 #pragma once
 // What a frame draws, gathered from the scene without GL: mesh renderers, terrain tiles and
 // decals as draw items, the particle systems and the light; then culled and ordered per camera, with
-// items that share a mesh and a material gathered into batches drawn as one instanced call.
+// items that share a mesh and a material (colours aside) gathered into batches drawn as one instanced call.
 
 #include <functional>
 #include <memory>
@@ -80,7 +80,8 @@ struct CasterQueue {
 void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, CasterQueue& out,
                       const std::function<bool(const DrawItem&)>& take = {}, float metresPerTexel = 0);
 
-// Same mesh, same look: the items can share one instanced draw.
+// Same material apart from the colour, which each instance carries: with the same mesh, the
+// items can share one instanced draw.
 bool sameMaterial(const DrawItem& a, const DrawItem& b);
 
 }  // namespace gorge::render

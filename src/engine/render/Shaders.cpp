@@ -14,18 +14,26 @@ namespace gorge::render::shaders {
     "    return mix(c, uFogColor.rgb, f * f * (3.0 - 2.0 * f));\n"                     \
     "}\n"
 
+// Depth taken off a receiver's point in the light's map against self-shadowing, more where the
+// light grazes the surface.
+#define SHADOW_BIAS_CHUNK \
+    "float shadowBias(vec3 n, vec3 lightDir) { return 0.0015 + 0.003 * (1.0 - abs(dot(n, lightDir))); }\n"
+
 // The lit mesh comes in variants: MeshVariants puts #defines of TEXTURED, UNLIT, SPECULAR, FOG,
 // VERTEX_LIT, SHADOW_MOVING (0 or 1) and SHADOW_TAPS (0, 1 or 4) before both stages, so each
 // variant carries only the code its material needs. Lit per vertex, a flat face (ground, walls, boxes) looks the same
-// as lit per pixel under the sun; curved ones lose a little shading and the highlights.
-const char* const kMeshVertex = R"(
+// as lit per pixel under the sun; curved ones lose a little shading and the highlights. A shadow
+// has edges inside a face, so a vertex-lit variant that receives one keeps the sun's share apart
+// and the pixel scales only that by its lookup.
+const char* const kMeshVertex = SHADOW_BIAS_CHUNK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-// Per instance: copies of one mesh with one material go out in a single draw.
+// Per instance: copies of one mesh with one material, in any colours, go out in a single draw.
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec4 vColor;
@@ -33,6 +41,9 @@ out vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#if SHADOW_TAPS > 0
+out vec3 vSunLight;
+#endif
 #elif !UNLIT
 out vec3 vNormal;
 #endif
@@ -51,11 +62,18 @@ out vec3 vMovingLightPos;
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vColor = aColor;
+    vColor = aColor * iColor;
 #if VERTEX_LIT
     // The light rides in the vertex colour: one varying fewer for every pixel to interpolate.
     vec3 n = normalize(iNormalMatrix * aNormal);
-    vColor.rgb *= uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec3 sky = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
+    vec3 sun = uLightColor * max(dot(n, -uLightDir), 0.0);
+#if SHADOW_TAPS > 0
+    vSunLight = vColor.rgb * sun;
+    vColor.rgb *= sky;
+#else
+    vColor.rgb *= sky + sun;
+#endif
 #elif !UNLIT
     vNormal = iNormalMatrix * aNormal;
 #endif
@@ -68,15 +86,22 @@ void main() {
 #if SHADOW_MOVING
     vMovingLightPos = (uMovingLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
+#if VERTEX_LIT
+    // The slope bias is the same all over a flat face: worked out here, not for every pixel.
+    float bias = shadowBias(n, uLightDir);
+    vLightPos.z -= bias;
+#if SHADOW_MOVING
+    vMovingLightPos.z -= bias;
+#endif
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = R"(
+const char* const kMeshFragment = SHADOW_BIAS_CHUNK R"(
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 #if FOG
@@ -98,6 +123,8 @@ in vec3 vNormal;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
 uniform vec3 uAmbient;
+#elif VERTEX_LIT && SHADOW_TAPS > 0
+in vec3 vSunLight;
 #endif
 #if SPECULAR
 uniform float uSmoothness;
@@ -114,8 +141,8 @@ uniform sampler2DShadow uMovingShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 bool outside(vec3 p) { return p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0; }
-float shadowFactor(vec3 n) {
-    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
+// `bias` is taken off the depth here; lit per vertex, the vertex stage has taken it off already.
+float shadowFactor(float bias) {
     vec3 p = vLightPos;
 #if SHADOW_TAPS == 1
     float still = outside(p) ? 1.0 : texture(uShadowMap, vec3(p.xy, p.z - bias));
@@ -136,19 +163,23 @@ float shadowFactor(vec3 n) {
 #endif
 
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 tint = vec4(1.0);
 #if TEXTURED
-    base *= texture(uTexture, vUv);
+    tint = texture(uTexture, vUv);
 #endif
-#if UNLIT || VERTEX_LIT
+    vec4 base = tint * vColor;
+#if UNLIT || VERTEX_LIT && SHADOW_TAPS == 0
     fragColor = vec4(applyFog(base.rgb), base.a);
+#elif VERTEX_LIT
+    // Faces turned from the sun have no sun's share to shadow.
+    fragColor = vec4(applyFog(base.rgb + tint.rgb * vSunLight * shadowFactor(0.0)), base.a);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
 #if SHADOW_TAPS > 0
-    float shadow = diffuse > 0.0 ? shadowFactor(n) : 1.0;
+    float shadow = diffuse > 0.0 ? shadowFactor(shadowBias(n, uLightDir)) : 1.0;
 #else
     float shadow = 1.0;
 #endif
@@ -336,31 +367,45 @@ void main() {
 }
 )";
 
-// Which cells of the view hold an edge: one pixel of the marks target per cell, read from the
-// view's mip level whose texels average CELL_TEXELS x CELL_TEXELS of its cell's pixel blocks, with
-// a texel of the neighbours' around it. A cell is marked where two side-by-side averages differ by
-// more than a little (more in bright areas, as the eye sees it); a smooth gradient's neighbouring
-// averages differ by little, and an edge's by at least half its contrast.
-const char* const kEdgeMarksFragment = R"(
+// The brightness of the view's blocks of 4 x 4 pixels, one pixel per block: each bilinear lookup
+// on the corner shared by four pixels averages them, so four lookups average sixteen. Cheaper than
+// a mip chain, which llvmpipe builds with a pass per level, set up on the calling thread.
+const char* const kEdgeBlocksFragment = R"(
 uniform sampler2D uScene;
-uniform int uLevel;
+uniform vec2 uSceneSize;
 out vec4 fragColor;
-float luma(ivec2 p, ivec2 last) {
-    return dot(texelFetch(uScene, clamp(p, ivec2(0), last), uLevel).rgb, vec3(0.299, 0.587, 0.114));
+float luma(vec2 corner) {
+    return dot(textureLod(uScene, corner / uSceneSize, 0.0).rgb, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    ivec2 first = ivec2(gl_FragCoord.xy) * CELL_TEXELS - 1;
-    ivec2 last = textureSize(uScene, uLevel) - 1;
-    float l[(CELL_TEXELS + 2) * (CELL_TEXELS + 2)];
-    for (int y = 0; y < CELL_TEXELS + 2; ++y)
-        for (int x = 0; x < CELL_TEXELS + 2; ++x) l[y * (CELL_TEXELS + 2) + x] = luma(first + ivec2(x, y), last);
+    vec2 first = floor(gl_FragCoord.xy) * 4.0;
+    fragColor = vec4(0.25 * (luma(first + vec2(1.0, 1.0)) + luma(first + vec2(3.0, 1.0)) +
+                             luma(first + vec2(1.0, 3.0)) + luma(first + vec2(3.0, 3.0))));
+}
+)";
+
+// Which cells of the view hold an edge: one pixel of the marks target per cell, read from the
+// blocks' brightness above, CELL_BLOCKS x CELL_BLOCKS blocks a cell, with a block of the
+// neighbours' around it. A cell is marked where two side-by-side averages differ by more than a
+// little (more in bright areas, as the eye sees it); a smooth gradient's neighbouring averages
+// differ by little, and an edge's by at least half its contrast.
+const char* const kEdgeMarksFragment = R"(
+uniform sampler2D uBlocks;
+out vec4 fragColor;
+float luma(ivec2 p, ivec2 last) { return texelFetch(uBlocks, clamp(p, ivec2(0), last), 0).r; }
+void main() {
+    ivec2 first = ivec2(gl_FragCoord.xy) * CELL_BLOCKS - 1;
+    ivec2 last = textureSize(uBlocks, 0) - 1;
+    float l[(CELL_BLOCKS + 2) * (CELL_BLOCKS + 2)];
+    for (int y = 0; y < CELL_BLOCKS + 2; ++y)
+        for (int x = 0; x < CELL_BLOCKS + 2; ++x) l[y * (CELL_BLOCKS + 2) + x] = luma(first + ivec2(x, y), last);
     float jump = 0.0, bright = 0.0;
-    for (int y = 0; y < CELL_TEXELS + 2; ++y)
-        for (int x = 0; x < CELL_TEXELS + 2; ++x) {
-            float c = l[y * (CELL_TEXELS + 2) + x];
+    for (int y = 0; y < CELL_BLOCKS + 2; ++y)
+        for (int x = 0; x < CELL_BLOCKS + 2; ++x) {
+            float c = l[y * (CELL_BLOCKS + 2) + x];
             bright = max(bright, c);
-            if (x > 0) jump = max(jump, abs(c - l[y * (CELL_TEXELS + 2) + x - 1]));
-            if (y > 0) jump = max(jump, abs(c - l[(y - 1) * (CELL_TEXELS + 2) + x]));
+            if (x > 0) jump = max(jump, abs(c - l[y * (CELL_BLOCKS + 2) + x - 1]));
+            if (y > 0) jump = max(jump, abs(c - l[(y - 1) * (CELL_BLOCKS + 2) + x]));
         }
     fragColor = vec4(jump >= max(1.0 / 64.0, bright * (1.0 / 16.0)) ? 1.0 : 0.0);
 }

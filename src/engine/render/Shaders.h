@@ -17,6 +17,7 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kFullScreenVertex;
 extern const char* const kEdgeFilterFragment;
+extern const char* const kEdgeBlocksFragment;
 extern const char* const kEdgeMarksFragment;
 extern const char* const kEdgeCellsVertex;
 
