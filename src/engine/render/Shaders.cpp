@@ -35,7 +35,9 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
+#if SPECULAR
 out vec3 vWorld;
+#endif
 out vec4 vColor;
 #if VERTEX_LIT
 uniform vec3 uLightDir;
@@ -61,7 +63,9 @@ out vec3 vMovingLightPos;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
+#if SPECULAR
     vWorld = world.xyz;
+#endif
     vColor = aColor * iColor;
 #if VERTEX_LIT
     // The light rides in the vertex colour: one varying fewer for every pixel to interpolate.
@@ -100,15 +104,16 @@ void main() {
 )";
 
 const char* const kMeshFragment = SHADOW_BIAS_CHUNK R"(
-in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
 #if FOG
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;  // start, end
+// Fog by the view's depth, 1 / w, which every pixel has already: the world position needs three
+// varyings more. Off the view's axis the depth is a little short of the distance, so the sides of
+// the view take fog a few metres later; the view is always a perspective one.
 vec3 applyFog(vec3 c) {
-    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     return mix(c, uFogColor.rgb, f * f * (3.0 - 2.0 * f));
 }
 #else
@@ -127,6 +132,8 @@ uniform vec3 uAmbient;
 in vec3 vSunLight;
 #endif
 #if SPECULAR
+in vec3 vWorld;
+uniform vec3 uCameraPos;
 uniform float uSmoothness;
 #endif
 #if SHADOW_TAPS > 0
