@@ -412,9 +412,9 @@ void GlRenderer::setCameraUniforms(GlProgram& p, const CameraView& cam) {
 }
 
 // The variant for `item`, in use, with this camera's uniforms; null when it does not compile.
-GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
+GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow, bool fog) {
     MeshFeatures f = MeshFeatures::Of(item, MeshFeatures::LitPerPixel(item, Graphics::settings()), pass_.shadowTaps,
-                                      movingShadow, pass_.fog);
+                                      movingShadow, fog);
     GlProgram* p = meshVariants_->Get(f);
     if (!p) return nullptr;
     p->use();
@@ -437,8 +437,8 @@ GlProgram* GlRenderer::useMeshVariant(const DrawItem& item, bool movingShadow) {
     return p;
 }
 
-bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow) {
-    GlProgram* p = useMeshVariant(item, movingShadow);
+bool GlRenderer::drawBatch(const DrawItem& item, const GpuMesh& g, const Batch& b, bool movingShadow, bool fog) {
+    GlProgram* p = useMeshVariant(item, movingShadow, fog);
     if (!p) return false;
     p->set("uTiling", item.tiling);
     p->set("uSmoothness", std::clamp(item.smoothness, 0.0f, 1.0f));
@@ -475,9 +475,10 @@ void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std:
         // The moving layer's lookup only inside the rectangle its casters can shadow; a large
         // receiver such as the ground is drawn in parts, each pixel once.
         PixelRect reach = movingShadowReach(items, b);
+        bool fog = pass_.fog && BatchReachesFog(items, b, pass_.camera->eye, RenderSettings::current().fogStart);
         bool drawn = true;
         if (reach.empty() || reach == pass_.viewport) {
-            drawn = drawBatch(item, g, b, !reach.empty());
+            drawn = drawBatch(item, g, b, !reach.empty(), fog);
         } else {
             PixelRect parts[5];
             parts[0] = reach;
@@ -485,7 +486,7 @@ void GlRenderer::drawItems(const std::vector<const DrawItem*>& items, const std:
             glEnable(GL_SCISSOR_TEST);
             for (int i = 0; i < count && drawn; ++i) {
                 glScissor(parts[i].x, parts[i].y, parts[i].width, parts[i].height);
-                drawn = drawBatch(item, g, b, i == 0);
+                drawn = drawBatch(item, g, b, i == 0, fog);
             }
             glDisable(GL_SCISSOR_TEST);
         }

@@ -77,10 +77,10 @@ private:
     void drawSun(const CameraView& cam);
     void drawItems(const std::vector<const DrawItem*>& items, const std::vector<Batch>& batches);
     // One batch with or without the moving shadow layer's lookup; false when its variant does not compile.
-    bool drawBatch(const DrawItem& item, const GpuMesh& mesh, const Batch& b, bool movingShadow);
+    bool drawBatch(const DrawItem& item, const GpuMesh& mesh, const Batch& b, bool movingShadow, bool fog);
     // Where the moving layer can shadow the batch's items on screen (empty without shadows).
     PixelRect movingShadowReach(const std::vector<const DrawItem*>& items, const Batch& b) const;
-    GlProgram* useMeshVariant(const DrawItem& item, bool movingShadow);
+    GlProgram* useMeshVariant(const DrawItem& item, bool movingShadow, bool fog);
     void setCameraUniforms(GlProgram& p, const CameraView& cam);
     void drawParticles(const CameraView& cam);
     void drawQuads(const std::vector<ui::UiQuad>& quads);

@@ -152,6 +152,15 @@ bool sameMaterial(const DrawItem& a, const DrawItem& b) {
            a.receiveShadows == b.receiveShadows && a.smoothness == b.smoothness && a.decal == b.decal;
 }
 
+bool BatchReachesFog(const std::vector<const DrawItem*>& items, const Batch& b, Vector3 eye, float fogStart) {
+    for (size_t i = b.first; i < b.first + b.count; ++i) {
+        const Bounds& box = items[i]->bounds;
+        Vector3 far = Vector3::Max(box.max() - eye, eye - box.min());  // the farthest corner's offsets
+        if (far.sqrMagnitude() >= fogStart * fogStart) return true;
+    }
+    return false;
+}
+
 namespace {
 float distanceToBox(const Bounds& b, Vector3 p) {
     Vector3 d = Vector3::Max(Vector3::zero(), Vector3::Max(b.min() - p, p - b.max()));

@@ -84,4 +84,8 @@ void buildCasterQueue(const SceneView& view, const Frustum& lightFrustum, Caster
 // items can share one instanced draw.
 bool sameMaterial(const DrawItem& a, const DrawItem& b);
 
+// Whether any member of the batch has a point `fogStart` or more from `eye`: a batch wholly
+// nearer is drawn by the variant without fog, whose pixels skip the distance and the blend.
+bool BatchReachesFog(const std::vector<const DrawItem*>& items, const Batch& b, Vector3 eye, float fogStart);
+
 }  // namespace gorge::render

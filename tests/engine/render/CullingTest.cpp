@@ -40,6 +40,30 @@ TEST(Frustum, KeepsWhatTheCameraCanSee) {
             << c.center.x << "," << c.center.y << "," << c.center.z;
 }
 
+// A batch takes the fog variant as soon as any member's farthest corner is as far as the fog's start.
+TEST(FogReach, ABatchIsFoggedWhenAnyMembersFarthestCornerReachesTheFogStart) {
+    auto item = [](Vector3 center, float half) {
+        render::DrawItem d;
+        d.bounds = {center, {half, half, half}};
+        return d;
+    };
+    struct Case { const char* name; std::vector<render::DrawItem> members; bool fogged; };
+    const Case cases[] = {
+        {"small and near", {item({0, 0, 10}, 1)}, false},
+        {"near centre, far corner", {item({0, 0, 50}, 11)}, true},  // corner at (11, 11, 61)
+        {"around the camera, wholly inside", {item({0, 0, 0}, 30)}, false},  // corner 52 m off
+        {"around the camera, corners past", {item({0, 0, 0}, 40)}, true},
+        {"beside the camera on one side", {item({-59.5f, 0, 0}, 0.4f)}, false},
+        {"one near member, one far", {item({0, 0, 5}, 1), item({0, 0, 80}, 1)}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<const render::DrawItem*> items;
+        for (const render::DrawItem& d : c.members) items.push_back(&d);
+        render::Batch b{0, items.size(), nullptr};
+        EXPECT_EQ(render::BatchReachesFog(items, b, {0, 0, 0}, 60), c.fogged) << c.name;
+    }
+}
+
 class Queue : public test::HeadlessWorld {
 protected:
     GameObject& box(const std::string& name, Vector3 p, Color color = Color::white()) {
