@@ -27,26 +27,9 @@ const char* const kScene = R"({
                                     {"type": "MeshRenderer", "color": [0.1, 0.1, 0.9]}]}
  ]})";
 
-class Batching : public test::DemoWindow {
+class Batching : public test::SceneWindow {
 protected:
-    Batching() : DemoWindow(480, 270) {}
-    void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneFromText("batching", kScene)) << (errors.empty() ? "" : errors.back());
-        renderer->setRestsWhenStill(false);
-    }
-    void TearDown() override {
-        renderer->setRestsWhenStill(true);
-        Graphics::setSettings(GraphicsSettings::ForQuality(GraphicsQuality::Medium));
-    }
-    // Colour of the last frame where a world point shows.
-    std::array<int, 3> colourAt(Vector3 world) {
-        Vector3 s = Camera::main()->WorldToScreenPoint(world);
-        int w = 0, h = 0;
-        std::vector<unsigned char> px = renderer->readPixels(w, h);
-        const unsigned char* c = &px[(static_cast<size_t>(s.y) * w + static_cast<size_t>(s.x)) * 4];
-        return {c[0], c[1], c[2]};
-    }
+    Batching() : SceneWindow(480, 270, "batching", kScene) {}
     int brightnessAt(Vector3 world) {
         auto c = colourAt(world);
         return c[0] + c[1] + c[2];

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/render.h"
 
 namespace gorge::test {
 
@@ -50,6 +53,39 @@ protected:
 
 private:
     int listener_ = -1;
+};
+
+// A scene of the test's own in the window, drawn every frame (a still frame would be kept instead),
+// with the default quality back after each test.
+class SceneWindow : public DemoWindow {
+protected:
+    SceneWindow(int width, int height, std::string name, std::string scene)
+        : DemoWindow(width, height), name_(std::move(name)), scene_(std::move(scene)) {}
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
+        ASSERT_TRUE(engine.loadSceneFromText(name_, scene_)) << (errors.empty() ? "" : errors.back());
+        renderer->setRestsWhenStill(false);
+    }
+    void TearDown() override {
+        renderer->setRestsWhenStill(true);
+        Graphics::setSettings(GraphicsSettings::ForQuality(GraphicsQuality::Medium));
+    }
+    // Colour of the last frame at a pixel, rows from the top.
+    std::array<int, 3> colourAtPixel(int x, int y) {
+        int w = 0, h = 0;
+        std::vector<unsigned char> px = renderer->readPixels(w, h);
+        const unsigned char* c = &px[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4];
+        return {c[0], c[1], c[2]};
+    }
+    // Colour of the last frame where a world point shows.
+    std::array<int, 3> colourAt(Vector3 world) {
+        Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        return colourAtPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+private:
+    std::string name_;
+    std::string scene_;
 };
 
 }  // namespace gorge::test

@@ -23,18 +23,9 @@ const char* const kScene = R"({
                   {"type": "MeshRenderer", "color": [0, 0, 0], "unlit": true}]}
  ]})";
 
-class EdgeFilterInCells : public test::DemoWindow {
+class EdgeFilterInCells : public test::SceneWindow {
 protected:
-    EdgeFilterInCells() : DemoWindow(320, 180) {}
-    void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneFromText("edges", kScene)) << (errors.empty() ? "" : errors.back());
-        renderer->setRestsWhenStill(false);
-    }
-    void TearDown() override {
-        renderer->setRestsWhenStill(true);
-        Graphics::setSettings(GraphicsSettings::ForQuality(GraphicsQuality::Medium));
-    }
+    EdgeFilterInCells() : SceneWindow(320, 180, "edges", kScene) {}
     std::vector<unsigned char> frameWithFilter(bool on) {
         GraphicsSettings s = GraphicsSettings::ForQuality(GraphicsQuality::Medium);
         s.edgeFilter = on;

@@ -29,22 +29,10 @@ const char* const kScene = R"({
       {"type": "MeshRenderer", "color": [1, 0, 0], "unlit": true}]}
  ]})";
 
-class Fog : public test::DemoWindow {
+class Fog : public test::SceneWindow {
 protected:
-    Fog() : DemoWindow(480, 270) {}
-    void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneFromText("fog", kScene)) << (errors.empty() ? "" : errors.back());
-        renderer->setRestsWhenStill(false);
-    }
-    void TearDown() override { renderer->setRestsWhenStill(true); }
-    std::array<int, 3> colourOf(const char* name) {
-        Vector3 at = Camera::main()->WorldToScreenPoint(GameObject::Find(name)->transform().position());
-        int w = 0, h = 0;
-        std::vector<unsigned char> px = renderer->readPixels(w, h);
-        const unsigned char* c = &px[(static_cast<size_t>(at.y) * w + static_cast<size_t>(at.x)) * 4];
-        return {c[0], c[1], c[2]};
-    }
+    Fog() : SceneWindow(480, 270, "fog", kScene) {}
+    std::array<int, 3> colourOf(const char* name) { return colourAt(GameObject::Find(name)->transform().position()); }
 };
 
 TEST_F(Fog, FollowsTheDepthInTheView) {

@@ -24,21 +24,9 @@ const char* const kScene = R"({
                                                          {"type": "MeshRenderer", "color": [0.8, 0.3, 0.2]}]}
  ]})";
 
-class Sky : public test::DemoWindow {
+class Sky : public test::SceneWindow {
 protected:
-    Sky() : DemoWindow(480, 270) {}
-    void SetUp() override {
-        ASSERT_NE(renderer, nullptr) << render::Renderer::startupError();
-        ASSERT_TRUE(engine.loadSceneFromText("sky", kScene)) << (errors.empty() ? "" : errors.back());
-        renderer->setRestsWhenStill(false);
-    }
-    void TearDown() override { renderer->setRestsWhenStill(true); }
-    std::array<int, 3> colourAtPixel(int x, int y) {
-        int w = 0, h = 0;
-        std::vector<unsigned char> px = renderer->readPixels(w, h);
-        const unsigned char* c = &px[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4];
-        return {c[0], c[1], c[2]};
-    }
+    Sky() : SceneWindow(480, 270, "sky", kScene) {}
     Vector3 sunOnScreen() {
         Transform& cam = Camera::main()->transform();
         Vector3 toSun = -GameObject::Find("Sun")->transform().forward();
